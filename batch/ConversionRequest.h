@@ -1,0 +1,28 @@
+#pragma once
+// The accepted choices of one conversion run.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace tenkova {
+
+enum class Direction : std::uint8_t { TokyoToJgd = 0, JgdToTokyo = 1 };
+enum class Target : std::uint8_t { OneFile = 0, Folder = 1 };
+
+struct ConversionRequest {
+  Direction direction = Direction::TokyoToJgd;
+  std::int16_t zone = 0;    // plane rectangular system 1 to 19
+  std::uint8_t digits = 4;  // decimals written for X and Y, 2 to 6
+  Target target = Target::OneFile;
+  std::filesystem::path parameterPath;
+  std::filesystem::path simaPath;    // for Target::OneFile
+  std::filesystem::path folderPath;  // for Target::Folder
+  bool deleteBackup = false;
+  std::string outputPattern;  // "#######0." followed by digits times "0"
+};
+
+// "#######0." followed by digits times "0".
+std::string OutputPatternFor(int digits);
+
+}  // namespace tenkova

@@ -1,0 +1,26 @@
+#pragma once
+// Text to number and number to text without a pattern, both without locale.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tenkova {
+
+// Reads plain decimal notation: blanks (spaces, tabs) around the number, an
+// optional leading "+" or "-", digits with at most one "." ("5.", ".5" and
+// "-9999." are numbers), at least one digit, no exponent. Anything else, and
+// a value beyond the range of a double, gives no number.
+std::optional<double> ParseNumber(std::string_view text);
+
+// The shortest plain decimal form of the value rounded to 15 significant
+// digits, without trailing zeros or exponent: -12345.678901234567 gives
+// "-12345.6789012346", 0.5 gives "0.5", 1e20 gives "100000000000000000000".
+// Zero (of either sign) gives "0". A non-finite value gives "NaN", "Inf" or
+// "-Inf".
+std::string GeneralText(double value);
+
+// GeneralText written at out; returns the end. out needs room for 340 chars.
+char* GeneralTextTo(char* out, double value);
+
+}  // namespace tenkova

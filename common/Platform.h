@@ -1,0 +1,24 @@
+#pragma once
+// The few operations that differ between Windows and other systems. Every
+// other file of the core is portable C++.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tenkova {
+
+// fopen for any path: on Windows through the wide-character API, so that
+// Japanese file names reach the file system intact whatever the ANSI code
+// page. mode as for fopen ("rb", "wb", ...). Null on failure; errno is set.
+std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
+
+// A path as UTF-8 text, for messages; and back.
+std::string PathToUtf8(const std::filesystem::path& path);
+std::filesystem::path PathFromUtf8(std::string_view utf8);
+
+// The system's description of an errno value, as UTF-8 text.
+std::string ErrorText(int errorNumber);
+
+}  // namespace tenkova

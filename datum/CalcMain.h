@@ -1,0 +1,58 @@
+#pragma once
+// The geodesy engine: its state (parameter grid, ellipsoids, text slots,
+// zone) and the two point conversions that a batch run binds.
+//
+// One object lives as long as the program; every run reloads the parameter
+// file into it. Tests make fresh ones.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "common/MessageSink.h"
+#include "common/PointConversion.h"
+
+namespace tenkova {
+
+// The outcome of LoadParameterFile. A refused load leaves the engine as it was.
+struct LoadResult {
+  bool ok = false;
+  std::string message;  // UTF-8, names the file (and the line of a malformed record)
+};
+
+// The eight text slots through which the stages hand values on.
+struct EngineSlots {
+  std::string LatTokyo, LonTokyo, LatJgd, LonJgd;
+  std::string XTokyo, YTokyo, XJgd, YJgd;
+};
+
+class CalcMain {
+ public:
+  // messages receives the stages' message boxes; it must outlive the engine.
+  explicit CalcMain(MessageSink& messages);
+  ~CalcMain();
+  CalcMain(const CalcMain&) = delete;
+  CalcMain& operator=(const CalcMain&) = delete;
+
+  LoadResult LoadParameterFile(const std::filesystem::path& path);
+  void SetZoneNumber(std::int16_t zone);
+  std::int16_t ZoneNumber() const;
+
+  // Plane X (northing), Y (easting), metres, in ZoneNumber(); the result tells
+  // how it came about. Failed gives x = y = -9999.
+  ConvertedPoint ConvertTokyoToJgd(double x, double y);
+  ConvertedPoint ConvertJgdToTokyo(double x, double y);
+
+  const EngineSlots& Slots() const;
+
+  // The two conversions bound to this engine, for a batch run.
+  PointConversion TokyoToJgd();
+  PointConversion JgdToTokyo();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;  // the implementation decides its layout
+};
+
+}  // namespace tenkova

@@ -1,0 +1,68 @@
+#include "common/LineReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace tenkova {
+namespace {
+
+std::vector<std::string> ReadAll(const std::string& bytes, std::size_t bufferSize) {
+  std::FILE* file = std::tmpfile();
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::rewind(file);
+  LineReader reader(file, bufferSize);
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.Next(line)) lines.emplace_back(line);
+  EXPECT_FALSE(reader.Failed());
+  std::fclose(file);
+  return lines;
+}
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+const LineCase kCases[] = {
+    {"empty file", "", {}},
+    {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+    {"lone CR", "a\rb\r", {"a", "b"}},
+    {"lone LF", "a\nb\n", {"a", "b"}},
+    {"no final end", "a\r\nb", {"a", "b"}},
+    {"empty lines count", "\r\n\r\n", {"", ""}},
+    {"CR CR LF is two lines", "a\r\r\nb", {"a", "", "b"}},
+    {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
+    {"mixed ends", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+    {"only an end", "\r", {""}},
+    {"bytes kept", std::string("\x83\x65\x83\x58\x83\x67,\xff\x00x", 9) + "\r\n",
+     {std::string("\x83\x65\x83\x58\x83\x67,\xff\x00x", 9)}},
+};
+
+TEST(LineReader, SplitsAtEveryKindOfLineEnd) {
+  // Small buffers put line ends, and the LF of a CR LF, on refill boundaries.
+  for (const LineCase& c : kCases) {
+    for (std::size_t size : {16u, 17u, 19u, 65536u}) {
+      EXPECT_EQ(ReadAll(c.bytes, size), c.lines) << c.name << ", buffer " << size;
+    }
+  }
+}
+
+TEST(LineReader, CrLfSplitAcrossRefill) {
+  for (std::size_t pad = 0; pad < 40; ++pad) {
+    const std::string first(pad, 'x');
+    EXPECT_EQ(ReadAll(first + "\r\nyy\r\n", 16), (std::vector<std::string>{first, "yy"})) << pad;
+  }
+}
+
+TEST(LineReader, LinesLongerThanTheBuffer) {
+  const std::string longLine(1000, 'q');
+  EXPECT_EQ(ReadAll(longLine + "\r\n" + longLine, 16), (std::vector<std::string>{longLine, longLine}));
+}
+
+}  // namespace
+}  // namespace tenkova

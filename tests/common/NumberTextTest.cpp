@@ -1,0 +1,87 @@
+#include "common/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <optional>
+
+namespace tenkova {
+namespace {
+
+struct ParseCase {
+  const char* text;
+  std::optional<double> expected;
+};
+
+const ParseCase kParseCases[] = {
+    {"12.5", 12.5},        {" 4", 4.0},           {" 4 ", 4.0},          {"\t-3\t", -3.0},
+    {"+7", 7.0},           {"5.", 5.0},           {".5", 0.5},           {"-9999.", -9999.0},
+    {".000000", 0.0},      {"-.250000", -0.25},   {" 353011.50000", 353011.5},
+    {"-0012.34500", -12.345}, {"00012.5", 12.5},  {"", std::nullopt},    {"   ", std::nullopt},
+    {"abc", std::nullopt}, {"1e5", std::nullopt}, {"1,5", std::nullopt}, {"1.2.3", std::nullopt},
+    {"-", std::nullopt},   {".", std::nullopt},   {"- 5", std::nullopt}, {"5-", std::nullopt},
+    {"NaN", std::nullopt}, {"Inf", std::nullopt}, {"0x10", std::nullopt}, {"1 2", std::nullopt},
+};
+
+TEST(ParseNumber, ReadsPlainDecimalNotationOnly) {
+  for (const ParseCase& c : kParseCases) {
+    EXPECT_EQ(ParseNumber(c.text), c.expected) << '"' << c.text << '"';
+  }
+}
+
+TEST(ParseNumber, GivesTheNearestDouble) {
+  EXPECT_EQ(*ParseNumber("-12345.6789012346"), -12345.6789012346);
+  EXPECT_EQ(*ParseNumber("0.1"), 0.1);
+}
+
+TEST(ParseNumber, RejectsValuesBeyondDouble) {
+  EXPECT_EQ(ParseNumber(std::string(400, '9')), std::nullopt);
+}
+
+TEST(ParseNumber, IgnoresTheLocale) {
+  // A comma-decimal locale, where the system has one, must change nothing.
+  const char* locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"};
+  for (const char* name : locales) {
+    if (std::setlocale(LC_ALL, name)) break;
+  }
+  EXPECT_EQ(*ParseNumber("1.5"), 1.5);
+  EXPECT_EQ(GeneralText(1.5), "1.5");
+  std::setlocale(LC_ALL, "C");
+}
+
+struct GeneralCase {
+  double value;
+  const char* expected;
+};
+
+const GeneralCase kGeneralCases[] = {
+    {-12345.678901234567, "-12345.6789012346"},
+    {0.5, "0.5"},
+    {0.0, "0"},
+    {-0.0, "0"},
+    {11573.375, "11573.375"},
+    {-9999.0, "-9999"},
+    {1e20, "100000000000000000000"},
+    {1e-7, "0.0000001"},
+    {0.1 + 0.2, "0.3"},
+    {123456.1234567891, "123456.123456789"},
+    {NAN, "NaN"},
+};
+
+TEST(GeneralText, IsTheShortestFifteenDigitForm) {
+  for (const GeneralCase& c : kGeneralCases) {
+    EXPECT_EQ(GeneralText(c.value), c.expected) << c.value;
+  }
+}
+
+TEST(GeneralText, ReadsBackToTheFifteenDigitValue) {
+  for (double v : {1.0 / 3.0, -2.0 / 7.0, 12345.678901234567, 6377397.155}) {
+    const auto back = ParseNumber(GeneralText(v));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(GeneralText(*back), GeneralText(v));
+  }
+}
+
+}  // namespace
+}  // namespace tenkova
