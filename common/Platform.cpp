@@ -3,6 +3,12 @@
 #include <cstring>
 #include <system_error>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace tenkova {
 
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
@@ -21,6 +27,21 @@ std::string PathToUtf8(const std::filesystem::path& path) {
 
 std::filesystem::path PathFromUtf8(std::string_view utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+  std::vector<std::string> arguments;
+#ifdef _WIN32
+  (void)argc;
+  (void)argv;
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  for (int i = 0; wide && i < count; ++i) arguments.push_back(PathToUtf8(std::filesystem::path(wide[i])));
+  if (wide) ::LocalFree(wide);
+#else
+  for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i]);
+#endif
+  return arguments;
 }
 
 std::string ErrorText(int errorNumber) {

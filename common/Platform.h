@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tenkova {
 
@@ -17,6 +18,11 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 // A path as UTF-8 text, for messages; and back.
 std::string PathToUtf8(const std::filesystem::path& path);
 std::filesystem::path PathFromUtf8(std::string_view utf8);
+
+// The program's arguments as UTF-8 text. On Windows they are taken from the
+// wide-character command line (never the ANSI code page); elsewhere argv is
+// used as it is.
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
 // The system's description of an errno value, as UTF-8 text.
 std::string ErrorText(int errorNumber);
