@@ -79,7 +79,7 @@ TEST_P(NumberPatternCases, FormatsAsTheRulesSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, NumberPatternCases, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST(NumberPattern, AppendsToExistingText) {
   std::string out = "A01,";
