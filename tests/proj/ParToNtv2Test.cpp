@@ -1,0 +1,169 @@
+// The converter of parameter files to NTv2, read back byte by byte: the
+// layout PROJ expects (south to north, east to west, longitude positive
+// west) and the refusals of bad files.
+
+#include "tools/ParToNtv2.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace tenkova {
+namespace {
+
+const std::filesystem::path kSmallGrid = std::filesystem::path(TENKOVA_FIXTURES) / "proj" / "small.par";
+
+class TempFolder {
+ public:
+  TempFolder() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("tenkova-par2gsb-" + std::to_string(std::hash<std::string>{}(
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name())));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  std::filesystem::path operator/(const char* name) const { return path_ / name; }
+  std::filesystem::path operator/(const std::u8string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::vector<unsigned char> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+double DoubleAt(const std::vector<unsigned char>& bytes, std::size_t at) {
+  std::uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = bits << 8 | bytes[at + static_cast<std::size_t>(i)];
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+float FloatAt(const std::vector<unsigned char>& bytes, std::size_t at) {
+  std::uint32_t bits = 0;
+  for (int i = 3; i >= 0; --i) bits = bits << 8 | bytes[at + static_cast<std::size_t>(i)];
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+std::string NameAt(const std::vector<unsigned char>& bytes, std::size_t record) {
+  return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(16 * record),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(16 * record + 8));
+}
+
+// Records 0-10 are the overview header, 11-21 the subgrid header, then the
+// nodes from record 22 on.
+constexpr std::size_t kFirstNode = 22;
+
+TEST(ParToNtv2, WritesSouthToNorthEastToWestWithLongitudePositiveWest) {
+  TempFolder temp;
+  LatticeResult read = ReadMeshLattice(kSmallGrid);
+  ASSERT_TRUE(read.ok) << read.message;
+  EXPECT_EQ(read.lattice.records, 16);
+  EXPECT_EQ(read.lattice.duplicates, 1);
+  std::string message;
+  ASSERT_TRUE(WriteNtv2(read.lattice, temp / "small.gsb", message)) << message;
+  const std::vector<unsigned char> bytes = ReadBytes(temp / "small.gsb");
+  ASSERT_EQ(bytes.size(), 16u * (kFirstNode + 16 + 1));
+
+  // The subgrid spans 35.5 to 35.525 N, 139.75 to 139.7875 E, in seconds.
+  const struct {
+    std::size_t record;
+    const char* name;
+    double value;
+  } header[] = {
+      {15, "S_LAT   ", 35.5 * 3600}, {16, "N_LAT   ", 35.525 * 3600},   {17, "E_LONG  ", -139.7875 * 3600},
+      {18, "W_LONG  ", -139.75 * 3600}, {19, "LAT_INC ", 30}, {20, "LONG_INC", 45},
+  };
+  for (const auto& h : header) {
+    EXPECT_EQ(NameAt(bytes, h.record), h.name);
+    EXPECT_DOUBLE_EQ(DoubleAt(bytes, 16 * h.record + 8), h.value) << h.name;
+  }
+  EXPECT_EQ(NameAt(bytes, 21), "GS_COUNT");
+  EXPECT_EQ(bytes[16 * 21 + 8], 16);
+  EXPECT_EQ(NameAt(bytes, kFirstNode + 16), "END     ");
+
+  // Node k of row j lies k steps west of the east edge: mesh 5339-26-(j)(3-k).
+  // dB as written; the longitude shift negated; the first of two records of
+  // one code; NaN for the missing mesh 5339-26-33.
+  const struct {
+    int row, fromEast;
+    float dB, westShift;
+  } nodes[] = {
+      {0, 3, 10.00f, 11.00f}, {0, 0, 10.03f, 11.30f}, {1, 1, 10.12f, 11.21f}, {2, 2, 10.21f, 11.12f},
+      {3, 1, 10.32f, 11.23f}, {3, 3, 10.30f, 11.03f},
+  };
+  for (const auto& n : nodes) {
+    const std::size_t at = 16 * (kFirstNode + static_cast<std::size_t>(4 * n.row + n.fromEast));
+    EXPECT_EQ(FloatAt(bytes, at), n.dB) << n.row << "," << n.fromEast;
+    EXPECT_EQ(FloatAt(bytes, at + 4), n.westShift) << n.row << "," << n.fromEast;
+  }
+  const std::size_t hole = 16 * (kFirstNode + 4 * 3 + 0);
+  EXPECT_TRUE(std::isnan(FloatAt(bytes, hole)));
+  EXPECT_TRUE(std::isnan(FloatAt(bytes, hole + 4)));
+}
+
+TEST(ParToNtv2, RefusesBadFilesNamingFileAndLine) {
+  TempFolder temp;
+  const struct {
+    const char* name;
+    const char* text;
+    const char* expected;  // part of the message
+  } cases[] = {
+      {"two-fields.par", "h1\nh2\n53392600 10.0 -11.0\n53392601 10.0\n", "two-fields.par, line 4"},
+      {"four-fields.par", "h1\nh2\n53392600 10.0 -11.0 7\n", "four-fields.par, line 3"},
+      {"not-a-number.par", "h1\nh2\n53392600 1O.0 -11.0\n", "not-a-number.par, line 3"},
+      {"second-order-8.par", "h1\nh2\n53398000 10.0 -11.0\n", "second-order-8.par, line 3"},
+      {"nine-digits.par", "h1\nh2\n533926001 10.0 -11.0\n", "nine-digits.par, line 3"},
+      {"headers-only.par", "53392600 10.0 -11.0\n53392601 10.0 -11.0\n\n", "no record"},
+  };
+  for (const auto& c : cases) {
+    WriteText(temp / c.name, c.text);
+    LatticeResult read = ReadMeshLattice(temp / c.name);
+    EXPECT_FALSE(read.ok) << c.name;
+    EXPECT_NE(read.message.find(c.expected), std::string::npos) << read.message;
+  }
+  LatticeResult missing = ReadMeshLattice(temp / "missing.par");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_NE(missing.message.find("missing.par"), std::string::npos) << missing.message;
+}
+
+TEST(ParToNtv2, ReadsAndWritesJapaneseFileNames) {
+  TempFolder temp;
+  const std::filesystem::path par = temp / u8"変換パラメータ.par";
+  const std::filesystem::path gsb = temp / u8"変換グリッド.gsb";
+  std::filesystem::copy_file(kSmallGrid, par);
+  LatticeResult read = ReadMeshLattice(par);
+  ASSERT_TRUE(read.ok) << read.message;
+  std::string message;
+  ASSERT_TRUE(WriteNtv2(read.lattice, gsb, message)) << message;
+  EXPECT_EQ(std::filesystem::file_size(gsb), 16u * (kFirstNode + 16 + 1));
+}
+
+TEST(ParToNtv2, LeavesNoFileWhenItCannotWrite) {
+  TempFolder temp;
+  LatticeResult read = ReadMeshLattice(kSmallGrid);
+  ASSERT_TRUE(read.ok) << read.message;
+  std::string message;
+  EXPECT_FALSE(WriteNtv2(read.lattice, temp / "no-such-folder" / "small.gsb", message));
+  EXPECT_NE(message.find("small.gsb"), std::string::npos) << message;
+  EXPECT_FALSE(std::filesystem::exists(temp / "no-such-folder" / "small.gsb"));
+}
+
+}  // namespace
+}  // namespace tenkova

@@ -1,0 +1,266 @@
+#include "tools/ParToNtv2.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <unordered_set>
+
+#include "common/LineReader.h"
+#include "common/NumberText.h"
+#include "common/Platform.h"
+
+namespace tenkova {
+namespace {
+
+// Cell size of a third-order mesh, seconds of arc.
+constexpr double kLatStepSeconds = 30;
+constexpr double kLonStepSeconds = 45;
+
+struct Record {
+  std::int32_t row;     // latitude index, 30" steps from the equator
+  std::int32_t column;  // longitude index, 45" steps from 0 deg
+  float dB;
+  float dL;
+};
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+// Splits a record line into its fields; at most four are kept, enough to
+// tell three from more.
+std::size_t SplitFields(std::string_view line, std::string_view (&fields)[4]) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (i < line.size() && count < 4) {
+    while (i < line.size() && IsSeparator(line[i])) ++i;
+    if (i == line.size()) break;
+    std::size_t start = i;
+    while (i < line.size() && !IsSeparator(line[i])) ++i;
+    fields[count++] = line.substr(start, i - start);
+  }
+  return count;
+}
+
+// A third-order mesh code (pp uu q v r w) as lattice indices.
+std::optional<Record> MeshNode(std::string_view code) {
+  if (code.empty() || code.size() > 8) return std::nullopt;
+  std::int32_t value = 0;
+  auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), value);
+  if (error != std::errc() || end != code.data() + code.size() || value < 0) return std::nullopt;
+  const std::int32_t p = value / 1000000;
+  const std::int32_t u = value / 10000 % 100;
+  const std::int32_t q = value / 1000 % 10;
+  const std::int32_t v = value / 100 % 10;
+  const std::int32_t r = value / 10 % 10;
+  const std::int32_t w = value % 10;
+  if (q > 7 || v > 7) return std::nullopt;
+  return Record{p * 80 + q * 10 + r, (u + 100) * 80 + v * 10 + w, 0, 0};
+}
+
+std::optional<float> Correction(std::string_view field) {
+  std::optional<double> value = ParseNumber(field);
+  if (!value) return std::nullopt;
+  return static_cast<float>(*value);  // the nearest float, as the grid stores it
+}
+
+// Little-endian NTv2 records of 16 bytes: an 8-character name and a value.
+class Ntv2Writer {
+ public:
+  void Text(const char* name, std::string_view value) {
+    Text8(name);
+    Text8(value);
+  }
+  void Integer(const char* name, std::int32_t value) {
+    Text8(name);
+    Put(static_cast<std::uint32_t>(value), 4);
+    Put(0, 4);
+  }
+  void Double(const char* name, double value) {
+    Text8(name);
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Put(bits, 8);
+  }
+  void End() {
+    Text8("END");
+    Put(0, 8);
+  }
+  void Float(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Put(bits, 4);
+  }
+  const std::vector<char>& Bytes() const { return bytes_; }
+  void Reserve(std::size_t size) { bytes_.reserve(size); }
+
+ private:
+  // text blank-padded (or cut) to 8 characters
+  void Text8(std::string_view text) {
+    char padded[8];
+    std::memset(padded, ' ', sizeof padded);
+    std::memcpy(padded, text.data(), std::min<std::size_t>(text.size(), 8));
+    bytes_.insert(bytes_.end(), padded, padded + 8);
+  }
+  void Put(std::uint64_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes_.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  }
+  std::vector<char> bytes_;
+};
+
+}  // namespace
+
+LatticeResult ReadMeshLattice(const std::filesystem::path& path) {
+  LatticeResult result;
+  const std::string name = PathToUtf8(path);
+  std::FILE* file = OpenFile(path, "rb");
+  if (!file) {
+    result.message = name + ": " + ErrorText(errno);
+    return result;
+  }
+  std::vector<Record> records;
+  std::unordered_set<std::int64_t> seen;
+  LineReader reader(file);
+  std::string_view line;
+  std::int64_t lineNumber = 0;
+  std::int64_t duplicates = 0;
+  while (reader.Next(line)) {
+    ++lineNumber;
+    if (lineNumber <= 2) continue;  // the two header lines
+    std::string_view fields[4];
+    const std::size_t count = SplitFields(line, fields);
+    if (count == 0) continue;  // blank line
+    std::optional<Record> node = count == 3 ? MeshNode(fields[0]) : std::nullopt;
+    std::optional<float> dB = count == 3 ? Correction(fields[1]) : std::nullopt;
+    std::optional<float> dL = count == 3 ? Correction(fields[2]) : std::nullopt;
+    if (!node || !dB || !dL) {
+      std::fclose(file);
+      result.message = name + ", line " + std::to_string(lineNumber) +
+                       ": not a record of mesh code, dB and dL";
+      return result;
+    }
+    node->dB = *dB;
+    node->dL = *dL;
+    const std::int64_t key = static_cast<std::int64_t>(node->row) * 1000000 + node->column;
+    if (!seen.insert(key).second) {
+      ++duplicates;
+      continue;  // the first row of a mesh code holds its value
+    }
+    records.push_back(*node);
+  }
+  const bool failed = reader.Failed();
+  const int readError = errno;
+  std::fclose(file);
+  if (failed) {
+    result.message = name + ": " + ErrorText(readError);
+    return result;
+  }
+  if (records.empty()) {
+    result.message = name + ": no record after the two header lines";
+    return result;
+  }
+
+  MeshLattice& lattice = result.lattice;
+  std::int32_t north = records.front().row, east = records.front().column;
+  lattice.southRow = north;
+  lattice.westColumn = east;
+  for (const Record& r : records) {
+    lattice.southRow = std::min(lattice.southRow, r.row);
+    lattice.westColumn = std::min(lattice.westColumn, r.column);
+    north = std::max(north, r.row);
+    east = std::max(east, r.column);
+  }
+  lattice.rows = north - lattice.southRow + 1;
+  lattice.columns = east - lattice.westColumn + 1;
+  const std::size_t nodes = static_cast<std::size_t>(lattice.rows) * static_cast<std::size_t>(lattice.columns);
+  lattice.dB.assign(nodes, std::numeric_limits<float>::quiet_NaN());
+  lattice.dL.assign(nodes, std::numeric_limits<float>::quiet_NaN());
+  for (const Record& r : records) {
+    const std::size_t at = static_cast<std::size_t>(r.row - lattice.southRow) * static_cast<std::size_t>(lattice.columns) +
+                           static_cast<std::size_t>(r.column - lattice.westColumn);
+    lattice.dB[at] = r.dB;
+    lattice.dL[at] = r.dL;
+  }
+  lattice.records = static_cast<std::int64_t>(records.size()) + duplicates;
+  lattice.duplicates = duplicates;
+  result.ok = true;
+  return result;
+}
+
+bool WriteNtv2(const MeshLattice& lattice, const std::filesystem::path& path, std::string& message) {
+  // Bessel (Tokyo datum) and GRS-80 (JGD2000): semi-major and semi-minor axes.
+  constexpr double kBesselA = 6377397.155;
+  constexpr double kBesselB = kBesselA * (1 - 1 / 299.152813);
+  constexpr double kGrs80A = 6378137;
+  constexpr double kGrs80B = kGrs80A * (1 - 1 / 298.257222101);
+
+  const double south = lattice.southRow * kLatStepSeconds;
+  const double north = (lattice.southRow + lattice.rows - 1) * kLatStepSeconds;
+  const double west = lattice.westColumn * kLonStepSeconds;
+  const double east = (lattice.westColumn + lattice.columns - 1) * kLonStepSeconds;
+  const std::int32_t count = lattice.rows * lattice.columns;
+
+  Ntv2Writer out;
+  out.Reserve(16 * (11 + 11 + 1) + 16 * static_cast<std::size_t>(count));
+  out.Integer("NUM_OREC", 11);
+  out.Integer("NUM_SREC", 11);
+  out.Integer("NUM_FILE", 1);
+  out.Text("GS_TYPE", "SECONDS");
+  out.Text("VERSION", "NTv2.0");
+  out.Text("SYSTEM_F", "TOKYO");
+  out.Text("SYSTEM_T", "JGD2000");
+  out.Double("MAJOR_F", kBesselA);
+  out.Double("MINOR_F", kBesselB);
+  out.Double("MAJOR_T", kGrs80A);
+  out.Double("MINOR_T", kGrs80B);
+  out.Text("SUB_NAME", "TKY2JGD");
+  out.Text("PARENT", "NONE");
+  out.Text("CREATED", "");
+  out.Text("UPDATED", "");
+  out.Double("S_LAT", south);
+  out.Double("N_LAT", north);
+  out.Double("E_LONG", -east);  // positive west
+  out.Double("W_LONG", -west);
+  out.Double("LAT_INC", kLatStepSeconds);
+  out.Double("LONG_INC", kLonStepSeconds);
+  out.Integer("GS_COUNT", count);
+  for (std::int32_t row = 0; row < lattice.rows; ++row) {
+    for (std::int32_t column = lattice.columns - 1; column >= 0; --column) {  // east to west
+      const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(lattice.columns) +
+                             static_cast<std::size_t>(column);
+      out.Float(lattice.dB[at]);
+      out.Float(-lattice.dL[at]);  // positive west
+      out.Float(0);                // accuracies: unknown
+      out.Float(0);
+    }
+  }
+  out.End();
+
+  const std::string name = PathToUtf8(path);
+  std::FILE* file = OpenFile(path, "wb");
+  if (!file) {
+    message = name + ": " + ErrorText(errno);
+    return false;
+  }
+  const std::vector<char>& bytes = out.Bytes();
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  int writeError = errno;
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    writeError = errno;
+  }
+  if (!written) {
+    message = name + ": " + ErrorText(writeError);
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tenkova

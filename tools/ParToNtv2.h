@@ -1,0 +1,58 @@
+#pragma once
+// Rewrites a TKY2JGD parameter file as an NTv2 grid (.gsb), the grid format
+// that PROJ's hgridshift reads. The project uses it only to compare its own
+// datum shift with PROJ; the tool itself never reads NTv2.
+//
+// The parameter file: two header lines, then one grid point per line, "mesh
+// code, dB, dL" separated by blanks or commas, the corrections in seconds of
+// arc (JGD2000 = Tokyo + correction). The value of a mesh belongs to its
+// south-west corner: third-order mesh code pp uu q v r w (JIS X 0410) lies at
+// latitude pp/1.5 deg + q*5' + r*30", longitude (uu+100) deg + v*7'30" + w*45".
+//
+// The NTv2 file: one subgrid over the bounding box of the meshes, 30" by 45"
+// cells, rows from south to north, nodes east to west within a row; NTv2
+// counts longitude positive west, so the header's longitudes are negated and
+// the longitude shift is stored as minus the eastward shift. float32 values,
+// little-endian. A node without a mesh in the parameter file holds NaN (PROJ
+// has no no-data marker for NTv2; zero would be a plausible wrong shift).
+// When a mesh code occurs twice, its first row is taken.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tenkova {
+
+// The grid points of a parameter file on a regular lattice.
+struct MeshLattice {
+  // Lattice indices of the south-west node: latitude in 30" steps, longitude
+  // in 45" steps from 0 deg.
+  std::int32_t southRow = 0;
+  std::int32_t westColumn = 0;
+  std::int32_t rows = 0;
+  std::int32_t columns = 0;
+  // Row-major from the south-west node, west to east: dB and dL in seconds of
+  // arc, NaN where the file has no mesh.
+  std::vector<float> dB;
+  std::vector<float> dL;
+  std::int64_t records = 0;     // records read from the file
+  std::int64_t duplicates = 0;  // records whose mesh code came earlier
+};
+
+struct LatticeResult {
+  bool ok = false;
+  std::string message;  // names the file and, for a bad record, its line
+  MeshLattice lattice;
+};
+
+// Reads the parameter file at path. Refuses an unreadable file, a malformed
+// record (not three numbers, or not a third-order mesh code) and a file
+// without records.
+LatticeResult ReadMeshLattice(const std::filesystem::path& path);
+
+// Writes lattice as NTv2 to path; false (message set) when it cannot be
+// written, and then no file is left behind.
+bool WriteNtv2(const MeshLattice& lattice, const std::filesystem::path& path, std::string& message);
+
+}  // namespace tenkova
