@@ -43,10 +43,15 @@ Coordinate ProjReference::Apply(PJ_DIRECTION direction, double first, double sec
   return out;
 }
 
-std::string ZoneProjection(double lat0, double lon0, const std::string& ellps) {
+std::string ThreeParameterPipeline() {
+  return std::string("+proj=pipeline +step +proj=cart ") + kBessel +
+         " +step +proj=helmert +x=-146.414 +y=507.337 +z=680.507 +step +inv +proj=cart " + kGrs80;
+}
+
+std::string ZoneProjection(double lat0, double lon0, const char* ellipsoid) {
   char text[200];
-  std::snprintf(text, sizeof text, "+proj=etmerc +lat_0=%.15g +lon_0=%.15g +k_0=0.9999 +x_0=0 +y_0=0 +ellps=%s",
-                lat0, lon0, ellps.c_str());
+  std::snprintf(text, sizeof text, "+proj=etmerc +lat_0=%.17g +lon_0=%.17g +k_0=0.9999 +x_0=0 +y_0=0 %s", lat0, lon0,
+                ellipsoid);
   return text;
 }
 

@@ -38,8 +38,18 @@ class ProjReference {
   std::string error_;
 };
 
-// The PROJ string of zone origin lat0, lon0 (degrees) on ellps ("GRS80",
-// "bessel"): exact transverse Mercator, scale 0.9999, no false origin.
-std::string ZoneProjection(double lat0, double lon0, const std::string& ellps);
+// The two ellipsoids as the engine defines them. PROJ's own "bessel" has
+// 1/f = 299.1528128, not 299.152813: name the parameters instead.
+inline constexpr const char* kBessel = "+a=6377397.155 +rf=299.152813";
+inline constexpr const char* kGrs80 = "+a=6378137 +rf=298.257222101";
+
+// The geocentric translation Tokyo datum -> JGD2000 on latitude, longitude
+// and height: Bessel to geocentric, translate, geocentric to GRS-80.
+std::string ThreeParameterPipeline();
+
+// The plane rectangular system with origin lat0, lon0 (degrees) on the
+// ellipsoid ellipsoid (kBessel, kGrs80): exact transverse Mercator, scale
+// 0.9999, no false origin; easting, northing in metres.
+std::string ZoneProjection(double lat0, double lon0, const char* ellipsoid);
 
 }  // namespace tenkova::test
