@@ -48,9 +48,12 @@ class QuietSink : public MessageSink {
   void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
 };
 
-// Lattice: 13 latitudes by 13 longitudes over the zone's extent.
+// Lattice: 13 latitudes by 13 longitudes over the zone's extent, each point
+// moved by a few arc-seconds so that its angles are not whole seconds (the
+// slots would hold those exactly and hide their rounding).
 constexpr int kSteps = 12;
 constexpr double kHalfLat = 3, kHalfLon = 1.5;
+constexpr double kJitterDegrees = 1.234567e-5;
 
 struct Largest {
   double xy2LatLon = 0, latLon2XY = 0;  // metres
@@ -110,8 +113,9 @@ TEST_F(ZoneSweep, ProjectionsAndFallbackAgreeWithProj) {
 
     for (int i = 0; i <= kSteps; ++i) {
       for (int j = 0; j <= kSteps; ++j) {
-        const double lat = zone.lat0 - kHalfLat + 2 * kHalfLat * i / kSteps;
-        const double lon = zone.lon0 - kHalfLon + 2 * kHalfLon * j / kSteps;
+        const double jitter = kJitterDegrees * (i * (kSteps + 1) + j + 1);
+        const double lat = zone.lat0 - kHalfLat + 2 * kHalfLat * i / kSteps + jitter;
+        const double lon = zone.lon0 - kHalfLon + 2 * kHalfLon * j / kSteps - jitter;
         SCOPED_TRACE("lat " + std::to_string(lat) + " lon " + std::to_string(lon));
 
         // Tokyo -> JGD2000: XY2LatLon on Bessel, fallback, LatLon2XY on GRS-80.
