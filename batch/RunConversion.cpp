@@ -136,7 +136,6 @@ RunSummary RunFolder(RunContext& run) {
   display.SetBusy(true);
   display.SetFileProgress(0, count + 1, 0);
   display.ShowFileProgress(true);
-  std::int32_t failed = 0;
   for (std::int32_t i = 1; i <= count; ++i) {
     display.SetFileProgress(0, count + 1, i);
     FileOutcome& entry = table[static_cast<std::size_t>(i - 1)];
@@ -144,12 +143,12 @@ RunSummary RunFolder(RunContext& run) {
     display.SetStatus(Concat(PathToUtf8(entry.path), run_text::kConverting));
     display.Repaint();
     entry = Rewrite(run, entry.path, entry.records, entry.lines);
-    if (entry.status == FileStatus::Converted) {
-      ++summary.converted;
-    } else {
-      ++failed;
-    }
+    if (entry.status == FileStatus::Converted) ++summary.converted;
     if (!entry.error.empty()) ShowProblem(display, entry.error);
+  }
+  std::int32_t failed = 0;  // in the survey or in the rewrite
+  for (const FileOutcome& entry : table) {
+    if (entry.status == FileStatus::Failed) ++failed;
   }
   display.SetBusy(false);
   std::string status = std::to_string(summary.converted) + std::string(run_text::kFilesConverted);

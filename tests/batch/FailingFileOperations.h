@@ -16,9 +16,15 @@ class FailingFileOperations : public FileOperations {
 
   int writesToFail = 0;  // the next so many writes to the path write half and fail
   int closesToFail = 0;  // the next so many closes of the path fail after closing
+  int readsToFail = 0;   // the next so many opens of the path for reading fail
   int failedWrites = 0;
 
   std::FILE* Open(const std::filesystem::path& path, const char* mode) override {
+    if (path == path_ && readsToFail > 0 && std::strchr(mode, 'r')) {
+      --readsToFail;
+      errno = EIO;
+      return nullptr;
+    }
     std::FILE* file = FileOperations::Open(path, mode);
     if (file && path == path_ && std::strchr(mode, 'w')) watched_ = file;
     return file;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FailingFileOperations.h"
 #include "RecordingDisplay.h"
 #include "TestFiles.h"
 #include "batch/FolderListing.h"
@@ -209,6 +210,48 @@ TEST(RunConversion, FolderRunReportsAFailedFileAndGoesOn) {
   EXPECT_EQ(Calls(calls.end() - 4, calls.end()),
             (Calls{"busy off", "status 1 本のﾌｧｲﾙを変換しました (1 本は変換できませんでした)", "file hidden", "clear 1"}));
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"a.BAK", "a.sim", "b.sim"}));
+}
+
+TEST(RunConversion, FolderRunReportsAFileItCannotSurvey) {
+  TempFolder folder;
+  WriteBytes(folder / "a.sim", kRecords);
+  WriteBytes(folder / "b.sim", kRecords);
+  testing::FailingFileOperations files(folder / "b.sim");
+  files.readsToFail = 1;
+  RecordingDisplay display;
+  const RunSummary summary = RunConversion(Folder(folder.path()), display, kIdentity, kNeverCalled, nullptr, files);
+  ASSERT_EQ(display.messages.size(), 1u);
+  EXPECT_NE(display.messages[0].find(Utf8(folder / "b.sim")), std::string::npos) << display.messages[0];
+  const Calls calls = display.WithoutLineCalls();
+  EXPECT_EQ(Calls(calls.begin() + 3, calls.begin() + 9),
+            (Calls{"busy off", "status ", "message " + display.messages[0], "busy on", "file 0-3 0", "file shown"}));
+  EXPECT_EQ(Calls(calls.end() - 5, calls.end()),
+            (Calls{"file 0-3 2", "busy off", "status 1 本のﾌｧｲﾙを変換しました (1 本は変換できませんでした)",
+                   "file hidden", "clear 1"}));
+  EXPECT_EQ(summary.converted, 1);
+  EXPECT_EQ(ReadBytes(folder / "b.sim"), kRecords);
+  EXPECT_FALSE(std::filesystem::exists(folder / "b.BAK"));
+}
+
+TEST(RunConversion, OneFileWithAFailedRecordKeepsItsBackupAndSaysSo) {
+  TempFolder folder;
+  WriteBytes(folder / "a.sim", kRecords);
+  const PointConversion fail = [](double, double) {
+    return ConvertedPoint{kFailedCoordinate, kFailedCoordinate, ConversionMethod::Failed};
+  };
+  ConversionRequest request = OneFile(folder / "a.sim");
+  request.deleteBackup = true;
+  RecordingDisplay display;
+  const RunSummary summary = RunConversion(request, display, fail, kNeverCalled);
+  const Calls calls = display.WithoutLineCalls();
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls[calls.size() - 3], "busy off");
+  EXPECT_EQ(calls[calls.size() - 2], "clear 0");
+  EXPECT_EQ(calls.back(), "message ﾊﾟﾗﾒｰﾀﾌｧｲﾙの格子で変換できなかった座標ﾃﾞｰﾀがあります\n\n" + Utf8(folder / "a.sim") +
+                              "\n  変換失敗 (-9999 を書き込み): 1 点\n  元の座標はﾊﾞｯｸｱｯﾌﾟ " + Utf8(folder / "a.BAK") +
+                              " に残しています");
+  EXPECT_TRUE(summary.files.at(0).backupKept);
+  EXPECT_EQ(ReadBytes(folder / "a.BAK"), kRecords);
 }
 
 TEST(RunConversion, EndOfRunMessageListsWhatTheGridDidNotConvert) {
