@@ -57,7 +57,7 @@ constexpr double kJitterDegrees = 1.234567e-5;
 
 struct Largest {
   double xy2LatLon = 0, latLon2XY = 0;  // metres
-  double fallback = 0;                  // seconds of arc
+  double xy2LatLonSeconds = 0;          // against PROJ's inverse, seconds of arc
   void Take(double& field, double value) { field = std::max(field, value); }
 };
 
@@ -99,7 +99,10 @@ TEST_F(ZoneSweep, ProjectionsAndFallbackAgreeWithProj) {
   ProjReference threeParameter(ThreeParameterPipeline());
   ASSERT_TRUE(threeParameter.Valid()) << threeParameter.Error();
   Largest all;
-  std::printf("zone   XY2LatLon Bessel/GRS80 (mm)   LatLon2XY Bessel/GRS80 (mm)   fallback fwd/inv (\")\n");
+  // XY2LatLon in millimetres (PROJ's projection of the slots against X, Y)
+  // and in seconds of arc (the slots against PROJ's inverse; their rounding
+  // alone gives up to 5e-6").
+  std::printf("zone   XY2LatLon B/G (mm)  XY2LatLon B/G (\")     LatLon2XY B/G (mm)  fallback fwd/inv (\")\n");
   for (int z = 0; z < 19; ++z) {
     const ZoneOrigin& zone = kZones[z];
     SCOPED_TRACE(std::string("zone ") + zone.name);
@@ -128,6 +131,8 @@ TEST_F(ZoneSweep, ProjectionsAndFallbackAgreeWithProj) {
         const double latJ = Degrees(s.LatJgd), lonJ = Degrees(s.LonJgd);
         Coordinate back = bessel.Forward(lonT, latT);
         tokyo.Take(tokyo.xy2LatLon, std::hypot(back.first - plane.first, back.second - plane.second));
+        Coordinate exact = bessel.Inverse(plane.first, plane.second);
+        tokyo.Take(tokyo.xy2LatLonSeconds, AngleSeconds(latT, lonT, exact.second, exact.first));
         Coordinate projected = grs80.Forward(lonJ, latJ);
         jgd.Take(jgd.latLon2XY, std::hypot(projected.first - Metres(s.YJgd), projected.second - Metres(s.XJgd)));
         Coordinate shifted = threeParameter.Forward(lonT, latT, 0);
@@ -142,6 +147,8 @@ TEST_F(ZoneSweep, ProjectionsAndFallbackAgreeWithProj) {
         const double latT2 = Degrees(s.LatTokyo), lonT2 = Degrees(s.LonTokyo);
         back = grs80.Forward(lonJ2, latJ2);
         jgd.Take(jgd.xy2LatLon, std::hypot(back.first - plane.first, back.second - plane.second));
+        exact = grs80.Inverse(plane.first, plane.second);
+        jgd.Take(jgd.xy2LatLonSeconds, AngleSeconds(latJ2, lonJ2, exact.second, exact.first));
         projected = bessel.Forward(lonT2, latT2);
         tokyo.Take(tokyo.latLon2XY,
                    std::hypot(projected.first - Metres(s.YTokyo), projected.second - Metres(s.XTokyo)));
@@ -159,9 +166,10 @@ TEST_F(ZoneSweep, ProjectionsAndFallbackAgreeWithProj) {
     EXPECT_LT(jgd.latLon2XY, kProjectionToleranceMetres);
     EXPECT_LT(forward, kFallbackToleranceSeconds);
     EXPECT_LT(inverse, kFallbackToleranceSeconds);
-    std::printf("%-5s  %8.4f / %8.4f             %8.4f / %8.4f             %.1e / %.1e\n", zone.name,
-                tokyo.xy2LatLon / kMillimetre, jgd.xy2LatLon / kMillimetre, tokyo.latLon2XY / kMillimetre,
-                jgd.latLon2XY / kMillimetre, forward, inverse);
+    std::printf("%-5s  %.4f / %.4f     %.4e / %.4e   %.4f / %.4f     %.2e / %.2e\n", zone.name,
+                tokyo.xy2LatLon / kMillimetre, jgd.xy2LatLon / kMillimetre, tokyo.xy2LatLonSeconds,
+                jgd.xy2LatLonSeconds, tokyo.latLon2XY / kMillimetre, jgd.latLon2XY / kMillimetre, forward,
+                inverse);
   }
 }
 
