@@ -119,20 +119,25 @@ void BM_RewriteFileIdentity(benchmark::State& state) {
 // beyond reading and writing the file.
 void BM_RewriteRecordsInMemory(benchmark::State& state) {
   const SampleFile& sample = Sample();
-  std::vector<std::string> lines;
+  // One block of text with views into it, as the line reader hands them out.
+  std::string text;
+  std::vector<std::pair<std::size_t, std::size_t>> lines;
   std::FILE* file = OpenFile(sample.path(), "rb");
   LineReader reader(file);
   std::string_view line;
-  while (reader.Next(line)) lines.emplace_back(line);
+  while (reader.Next(line)) {
+    lines.emplace_back(text.size(), line.size());
+    text.append(line);
+  }
   std::fclose(file);
   const NumberPattern pattern(OutputPatternFor(4));
   const PointConversion identity = [](double x, double y) { return ConvertedPoint{x, y, ConversionMethod::Grid}; };
   std::string out;
   for (auto _ : state) {
     std::size_t bytes = 0;
-    for (const std::string& text : lines) {
+    for (const auto& [offset, size] : lines) {
       out.clear();
-      RewriteRecord(text, pattern, identity, out);
+      RewriteRecord(std::string_view(text).substr(offset, size), pattern, identity, out);
       bytes += out.size();
     }
     benchmark::DoNotOptimize(bytes);

@@ -1,5 +1,6 @@
 #include "common/DecimalDigits.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -56,10 +57,12 @@ void ExactProduct(double a, double b, double& hi, double& lo) {
 // does) is the correct rounding of the binary value itself. False when the
 // value is outside that range.
 bool DigitsByScaling(double magnitude, DecimalDigits& d) {
-  int binaryExponent = 0;
-  std::frexp(magnitude, &binaryExponent);  // magnitude in [2^(b-1), 2^b)
-  // floor(log10(magnitude)) is e or e + 1.
-  int e = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  // magnitude in [2^(b-1), 2^b), b as frexp gives it (subnormals, with
+  // their small b, fall outside the range below).
+  const int binaryExponent = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1022;
+  // e = floor((b - 1) * log10(2)), 78913 / 2^18 being log10(2) closely enough
+  // for every exponent of a double; floor(log10(magnitude)) is e or e + 1.
+  int e = ((binaryExponent - 1) * 78913) >> 18;
   int k = 14 - e;
   if (k < 1 || k > kMaxExactPower) return false;
   double hi = 0;
@@ -73,7 +76,7 @@ bool DigitsByScaling(double magnitude, DecimalDigits& d) {
   if (hi < kLow || hi > kHigh) return false;  // not expected; to_chars decides
   // Nearest integer to hi + lo. hi < 2^52, so hi, its integer part and 0.5
   // are multiples of ulp(hi), and |lo| <= ulp(hi) / 2.
-  const double n = std::floor(hi);
+  const double n = static_cast<double>(static_cast<std::uint64_t>(hi));  // floor: hi is positive
   const double s = (hi - n) - 0.5;
   // s != 0 is at least ulp(hi) away from zero, so lo cannot change its sign;
   // hi + lo just below an integer n (s = -0.5, lo < 0) still rounds to n.
@@ -83,12 +86,13 @@ bool DigitsByScaling(double magnitude, DecimalDigits& d) {
     integer /= 10;
     ++e;
   }
-  char text[24];
-  const auto result = std::to_chars(text, text + sizeof text, integer);
-  int count = static_cast<int>(result.ptr - text);
-  if (count != 15) return false;
-  while (count > 1 && text[count - 1] == '0') --count;
-  for (int i = 0; i < count; ++i) d.digits[static_cast<std::size_t>(i)] = text[i];
+  // integer has exactly 15 digits: 1e14 <= integer < 1e15.
+  int count = 15;
+  for (int i = count - 1; i >= 0; --i) {
+    d.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + integer % 10);
+    integer /= 10;
+  }
+  while (count > 1 && d.digits[static_cast<std::size_t>(count - 1)] == '0') --count;
   d.count = count;
   d.exponent = e;
   return true;
