@@ -6,7 +6,9 @@
 // plane X, Y in the zone whose central meridian is nearest. Where the four
 // corners of the point's mesh are in the grid, the engine must shift by the
 // grid, and its JGD2000 latitude and longitude slots must agree with
-// hgridshift applied to its Tokyo slots; elsewhere it must fall back.
+// hgridshift applied to its Tokyo slots; elsewhere it must fall back. The
+// same comparison is made without the slots' rounding, on the correction
+// LookupGridShift gives at the Tokyo position.
 //
 // The inverse shift is compared too, as a figure only: PROJ inverts the grid
 // by iteration, the engine by two fixed lookups.
@@ -24,6 +26,8 @@
 #include <vector>
 
 #include "datum/CalcMain.h"
+#include "datum/GridLookup.h"
+#include "datum/LoadParameterFile.h"
 #include "tests/proj/ProjReference.h"
 #include "tests/proj/SlotText.h"
 #include "tests/proj/ZoneOrigins.h"
@@ -34,7 +38,8 @@ namespace {
 
 constexpr double kSecondsPerDegree = 3600;
 constexpr double kToleranceSeconds = 1e-5;
-constexpr int kSamples = 20000;
+constexpr int kGridPoints = 20000;      // points inside the grid to compare
+constexpr int kMostDraws = 10 * kGridPoints;  // the grid covers part of its box
 
 class QuietSink : public MessageSink {
  public:
@@ -77,6 +82,8 @@ TEST(GridShiftVsHgridshift, ForwardShiftAgreesWithinTenMicroArcSeconds) {
   CalcMain engine(sink);
   LoadResult load = engine.LoadParameterFile(par);
   ASSERT_TRUE(load.ok) << load.message;
+  ParameterFileLoad table = ReadParameterFile(par);
+  ASSERT_TRUE(table.table) << table.message;
   ProjReference shift("+proj=hgridshift +grids=" + gsb.string());
   ASSERT_TRUE(shift.Valid()) << shift.Error();
 
@@ -92,8 +99,8 @@ TEST(GridShiftVsHgridshift, ForwardShiftAgreesWithinTenMicroArcSeconds) {
     bessel.push_back(std::make_unique<ProjReference>(ZoneProjection(kZones[z].lat0, kZones[z].lon0, kBessel)));
 
   int grid = 0, fallback = 0;
-  double largestForward = 0, largestInverse = 0;
-  for (int n = 0; n < kSamples; ++n) {
+  double largestForward = 0, largestLookup = 0, largestInverse = 0;
+  for (int n = 0; n < kMostDraws && grid < kGridPoints; ++n) {
     const double lat = latitude(random), lon = longitude(random);
     const int zone = NearestZone(lon);
     engine.SetZoneNumber(static_cast<std::int16_t>(zone + 1));
@@ -117,6 +124,12 @@ TEST(GridShiftVsHgridshift, ForwardShiftAgreesWithinTenMicroArcSeconds) {
         std::max(std::abs(latJ - reference.second), std::abs(lonJ - reference.first)) * kSecondsPerDegree;
     EXPECT_LT(forward, kToleranceSeconds);
     largestForward = std::max(largestForward, forward);
+    const GridShift correction = LookupGridShift(*table.table, latT, lonT);
+    const double lookup = std::max(std::abs(latT + correction.dB / kSecondsPerDegree - reference.second),
+                                   std::abs(lonT + correction.dL / kSecondsPerDegree - reference.first)) *
+                          kSecondsPerDegree;
+    EXPECT_LT(lookup, kToleranceSeconds);
+    largestLookup = std::max(largestLookup, lookup);
 
     // The way back from the JGD2000 plane point just found.
     ConvertedPoint back = engine.ConvertJgdToTokyo(out.x, out.y);
@@ -128,11 +141,11 @@ TEST(GridShiftVsHgridshift, ForwardShiftAgreesWithinTenMicroArcSeconds) {
                                                        std::abs(DmsTextDegrees(s.LonTokyo).value() - inverse.first)) *
                                                   kSecondsPerDegree);
   }
-  // The grid covers the main islands, not the whole box: most points, not all.
-  EXPECT_GT(grid, kSamples / 4);
+  EXPECT_EQ(grid, kGridPoints);
   EXPECT_GT(fallback, 0);
   std::printf("grid shift vs hgridshift: %d points by the grid, %d by the fallback\n", grid, fallback);
-  std::printf("  forward: largest difference %.2e\"\n", largestForward);
+  std::printf("  forward, slots: largest difference %.2e\"\n", largestForward);
+  std::printf("  forward, LookupGridShift: largest difference %.2e\"\n", largestLookup);
   std::printf("  inverse (figure only, PROJ iterates): largest difference %.2e\"\n", largestInverse);
 }
 
