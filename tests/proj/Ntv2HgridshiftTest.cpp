@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/proj/ProjReference.h"
+#include "tests/proj/TempFolder.h"
 #include "tools/ParToNtv2.h"
 
 namespace tenkova::test {
@@ -21,7 +22,8 @@ constexpr double kSecondsPerDegree = 3600;
 constexpr double kToleranceSeconds = 1e-6;
 
 TEST(Ntv2Hgridshift, GivesTheParameterFileShiftsWithTheirSigns) {
-  const std::filesystem::path gsb = std::filesystem::temp_directory_path() / "tenkova-ntv2-hgridshift-small.gsb";
+  TempFolder temp;
+  const std::filesystem::path gsb = temp / "small.gsb";
   LatticeResult read = ReadMeshLattice(kSmallGrid);
   ASSERT_TRUE(read.ok) << read.message;
   std::string message;
@@ -60,7 +62,6 @@ TEST(Ntv2Hgridshift, GivesTheParameterFileShiftsWithTheirSigns) {
   EXPECT_FALSE(shift.Forward(139.75 + 2.5 * 45 / kSecondsPerDegree, 35.5 + 2.5 * 30 / kSecondsPerDegree).ok);
   EXPECT_FALSE(shift.Forward(139.75 + 2 * 45 / kSecondsPerDegree, 35.5 + 2 * 30 / kSecondsPerDegree).ok);
   EXPECT_FALSE(shift.Forward(139.70, 35.5).ok);
-  std::filesystem::remove(gsb);
 }
 
 }  // namespace

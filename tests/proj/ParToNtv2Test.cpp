@@ -14,27 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/proj/TempFolder.h"
+
 namespace tenkova {
 namespace {
 
+using test::TempFolder;
+
 const std::filesystem::path kSmallGrid = std::filesystem::path(TENKOVA_FIXTURES) / "proj" / "small.par";
 
-class TempFolder {
- public:
-  TempFolder() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("tenkova-par2gsb-" + std::to_string(std::hash<std::string>{}(
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name())));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  std::filesystem::path operator/(const char* name) const { return path_ / name; }
-  std::filesystem::path operator/(const std::u8string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::vector<unsigned char> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -145,8 +133,8 @@ TEST(ParToNtv2, RefusesBadFilesNamingFileAndLine) {
 
 TEST(ParToNtv2, ReadsAndWritesJapaneseFileNames) {
   TempFolder temp;
-  const std::filesystem::path par = temp / u8"変換パラメータ.par";
-  const std::filesystem::path gsb = temp / u8"変換グリッド.gsb";
+  const std::filesystem::path par = temp / std::filesystem::path(u8"変換パラメータ.par");
+  const std::filesystem::path gsb = temp / std::filesystem::path(u8"変換グリッド.gsb");
   std::filesystem::copy_file(kSmallGrid, par);
   LatticeResult read = ReadMeshLattice(par);
   ASSERT_TRUE(read.ok) << read.message;

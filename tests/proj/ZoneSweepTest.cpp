@@ -33,6 +33,7 @@
 #include "datum/CalcMain.h"
 #include "tests/proj/ProjReference.h"
 #include "tests/proj/SlotText.h"
+#include "tests/proj/TempFolder.h"
 #include "tests/proj/ZoneOrigins.h"
 
 namespace tenkova::test {
@@ -81,18 +82,15 @@ double AngleSeconds(double lat, double lon, double latRef, double lonRef) {
 class ZoneSweep : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / "tenkova-zone-sweep";
-    std::filesystem::create_directories(folder_);
-    const std::filesystem::path par = folder_ / "one-mesh.par";
+    const std::filesystem::path par = temp_ / "one-mesh.par";
     std::ofstream(par, std::ios::binary) << "one mesh, no cell\r\nMeshCode dB dL\r\n30200000 0 0\r\n";
     LoadResult load = engine_.LoadParameterFile(par);
     ASSERT_TRUE(load.ok) << load.message;
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
+  TempFolder temp_;
   QuietSink sink_;
   CalcMain engine_{sink_};
-  std::filesystem::path folder_;
 };
 
 TEST_F(ZoneSweep, ProjectionsAndFallbackAgreeWithProj) {
