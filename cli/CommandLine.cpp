@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
-#include <map>
+#include <string_view>
 
 #include "cli/ConvertCommand.h"
 #include "cli/ExitStatus.h"
@@ -13,15 +13,17 @@ namespace tenkova::cli {
 
 namespace {
 
-const std::map<std::string, Direction> kDirections = {
-    {"tokyo-to-jgd2000", Direction::TokyoToJgd},
-    {"jgd2000-to-tokyo", Direction::JgdToTokyo},
-};
+constexpr std::string_view kTokyoToJgd = "tokyo-to-jgd2000";
+constexpr std::string_view kJgdToTokyo = "jgd2000-to-tokyo";
 
-void AddDirection(CLI::App& command, Direction& direction) {
+void AddDirection(CLI::App& command, std::string& direction) {
   command.add_option("--direction", direction, "tokyo-to-jgd2000 (default) or jgd2000-to-tokyo")
-      ->transform(CLI::CheckedTransformer(kDirections, CLI::ignore_case))
+      ->check(CLI::IsMember({std::string(kTokyoToJgd), std::string(kJgdToTokyo)}))
       ->option_text("DIRECTION");
+}
+
+Direction DirectionFrom(const std::string& text) {
+  return text == kJgdToTokyo ? Direction::JgdToTokyo : Direction::TokyoToJgd;
 }
 
 }  // namespace
@@ -35,6 +37,7 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
   app.require_subcommand(1);
 
   ConvertOptions convert;
+  std::string convertDirection(kTokyoToJgd);
   CLI::App* convertCommand =
       app.add_subcommand("convert", "Convert the A01 records of a .sim file, or of every .sim file of a folder, "
                                     "in place; the former contents are kept in a .BAK file");
@@ -46,7 +49,7 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
       ->option_text("N");
   convertCommand->add_option("--digits", convert.digits, "Decimals written for X and Y, 2 to 6 (default 4)")
       ->option_text("D");
-  AddDirection(*convertCommand, convert.direction);
+  AddDirection(*convertCommand, convertDirection);
   convertCommand->add_flag("--delete-backup", convert.deleteBackup,
                            "Delete the .BAK copy of each file after it has been rewritten");
   convertCommand->add_option("--report", convert.reportFile, "Write a CSV report of every A01 record (CP932)")
@@ -54,6 +57,7 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
   convertCommand->add_option("TARGET", convert.target, "A .sim file, or a folder")->required();
 
   PointsOptions points;
+  std::string pointsDirection(kTokyoToJgd);
   CLI::App* pointsCommand = app.add_subcommand(
       "points", "Read X Y lines on standard input, write the converted X and Y on standard output");
   pointsCommand->add_option("--par", points.parameterFile, "TKY2JGD parameter file (.par)")
@@ -62,7 +66,7 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
   pointsCommand->add_option("--zone", points.zone, "Plane rectangular coordinate system, 1 to 19")
       ->required()
       ->option_text("N");
-  AddDirection(*pointsCommand, points.direction);
+  AddDirection(*pointsCommand, pointsDirection);
   pointsCommand->add_flag("--slots", points.slots, "Append the eight engine slot texts of each point");
   pointsCommand->add_flag("--method", points.method, "Append how each point was converted: grid, fallback, failed");
 
@@ -76,7 +80,11 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
     return status == 0 ? kExitSuccess : kExitUsage;
   }
   std::cout.flush();
-  if (convertCommand->parsed()) return RunConvert(convert);
+  if (convertCommand->parsed()) {
+    convert.direction = DirectionFrom(convertDirection);
+    return RunConvert(convert);
+  }
+  points.direction = DirectionFrom(pointsDirection);
   return RunPoints(points);
 }
 
