@@ -31,6 +31,7 @@ bool ConsolePrompt::Confirm(std::string_view text) {
 }
 
 void ConsoleMessageSink::ShowMessage(std::string_view caption, std::string_view text, MessageIcon) {
+  if (beforeWrite_) beforeWrite_();
   std::string line(caption);
   line += ": ";
   line += text;

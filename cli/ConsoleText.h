@@ -3,6 +3,7 @@
 // sources of a run (the request check and the engine) print through here.
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,13 @@ class ConsolePrompt final : public RequestPrompt {
 // The engine's messages on stderr, after their caption: "TKY2JGD: ...".
 class ConsoleMessageSink final : public MessageSink {
  public:
+  ConsoleMessageSink() = default;
+  // beforeWrite: called before each message, to wipe a progress line.
+  explicit ConsoleMessageSink(std::function<void()> beforeWrite) : beforeWrite_(std::move(beforeWrite)) {}
   void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
+
+ private:
+  std::function<void()> beforeWrite_;
 };
 
 }  // namespace tenkova::cli

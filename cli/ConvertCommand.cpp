@@ -65,7 +65,8 @@ int RunConvert(const ConvertOptions& options) {
   const std::optional<ConversionRequest> request = CheckRequest(InputFrom(options), prompt);
   if (!request) return kExitFailure;
 
-  ConsoleMessageSink messages;
+  ConsoleDisplay display(IsTerminal(stderr));
+  ConsoleMessageSink messages([&display] { display.ClearProgress(); });
   CalcMain engine(messages);
   const LoadResult load = engine.LoadParameterFile(request->parameterPath);
   if (!load.ok) {
@@ -85,7 +86,6 @@ int RunConvert(const ConvertOptions& options) {
     report = std::make_unique<CsvReport>(file, request->outputPattern);
   }
 
-  ConsoleDisplay display(IsTerminal(stderr));
   const RunSummary summary = RunConversion(*request, display, engine.TokyoToJgd(), engine.JgdToTokyo(), report.get());
   display.ClearProgress();
 
