@@ -105,19 +105,19 @@ TEST(ReportTest, SimaFilesAreTheSameWithAndWithoutReport) {
   }
 }
 
-TEST(ReportTest, FileColumnIsQuotedAndInCp932) {
+TEST(ReportTest, FieldsWithCommasOrQuotesAreQuotedAndTheFileIsInCp932) {
   ScratchFolder scratch;
-  // 点,"a".sim: a comma and quotes need quoting; 点 becomes its CP932 bytes.
-  const std::filesystem::path sim = scratch.Path() / std::filesystem::path(u8"点,\"a\".sim");
-  WriteBytes(sim, "A01,1,P1,300.000,0.000,\r\n");
+  // 点,a.sim: the comma needs quoting; 点 becomes its CP932 bytes. The point
+  // name P"1 holds a quote.
+  const std::filesystem::path sim = scratch.Path() / std::filesystem::path(u8"点,a.sim");
+  WriteBytes(sim, "A01,1,P\"1,300.000,0.000,\r\n");
   const std::filesystem::path report = scratch / "r.csv";
   const CliResult result =
       RunCli({"convert", "--par", SmallGrid(), "--zone", "9", "--report", report.string(), sim.string()},
              scratch.Path());
   EXPECT_EQ(result.status, 0) << result.err;
   const std::string rows = ReadBytes(report).substr(kHeader.size());
-  const std::string folder = scratch.Path().string() + "/";
-  const std::string expected = "\"" + folder + "\x93\x5f,\"\"a\"\".sim\",1,1,P1,";
+  const std::string expected = "\"" + (sim.parent_path() / "").string() + "\x93\x5f,a.sim\",1,1,\"P\"\"1\",300.000,0.000,";
   EXPECT_EQ(rows.substr(0, expected.size()), expected) << rows;
 }
 
