@@ -54,8 +54,18 @@ CliResult RunCli(const std::vector<std::string>& arguments, const std::filesyste
   const std::filesystem::path err = scratch / "cli-stderr";
   WriteBytes(in, input);
   std::string command = Quote(TENKOVA_CLI_PATH);
-  for (const std::string& argument : arguments) command += " " + Quote(argument);
-  command += " <" + Quote(in.string()) + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about
+  // "literal" + temporary string at -O2.
+  for (const std::string& argument : arguments) {
+    command += ' ';
+    command += Quote(argument);
+  }
+  command += " <";
+  command += Quote(in.string());
+  command += " >";
+  command += Quote(out.string());
+  command += " 2>";
+  command += Quote(err.string());
 #ifdef _WIN32
   command = "\"" + command + "\"";  // cmd /c strips one pair of quotes
 #endif

@@ -117,7 +117,9 @@ TEST(ReportTest, FieldsWithCommasOrQuotesAreQuotedAndTheFileIsInCp932) {
              scratch.Path());
   EXPECT_EQ(result.status, 0) << result.err;
   const std::string rows = ReadBytes(report).substr(kHeader.size());
-  const std::string expected = "\"" + (sim.parent_path() / "").string() + "\x93\x5f,a.sim\",1,1,\"P\"\"1\",300.000,0.000,";
+  std::string expected = "\"";
+  expected += (sim.parent_path() / "").string();
+  expected += "\x93\x5f,a.sim\",1,1,\"P\"\"1\",300.000,0.000,";
   EXPECT_EQ(rows.substr(0, expected.size()), expected) << rows;
 }
 
