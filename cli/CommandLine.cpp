@@ -35,6 +35,9 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
       "tenkova-cli"};
   app.set_version_flag("--version", TENKOVA_VERSION, "Print the version and exit");
   app.require_subcommand(1);
+  app.footer(
+      "Exit status: 0 when everything asked for was converted; 1 when the request was refused or\n"
+      "anything failed or was left unconverted; 2 for a usage error.");
 
   ConvertOptions convert;
   std::string convertDirection(kTokyoToJgd);
