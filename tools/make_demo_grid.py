@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes a small SYNTHETIC parameter file in the TKY2JGD layout.
+"""Writes a small SYNTHETIC parameter file in the TKY2JGD layout, with constant
+corrections where a test needs them (tests/fixtures/cli/small.par).
 
 Two header lines, then one grid point per line: the third-order mesh code of
 the mesh whose south-west corner the point is, dB and dL in seconds of arc.
