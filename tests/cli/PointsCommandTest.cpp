@@ -121,6 +121,18 @@ TEST(PointsCommandTest, CommentsAndBlankLinesPassAndUnreadableLinesKeepStep) {
             "7 行目: X と Y を読み取れません\n8 行目: X と Y を読み取れません\n");
 }
 
+TEST(PointsCommandTest, EngineMessagesGoToStderrAfterTheirCaption) {
+  ScratchFolder scratch;
+  // 2000 km south of the origin of zone IX: about 17°57' north, outside the
+  // territory; the point is still converted.
+  const CliResult result =
+      RunCli({"points", "--par", SmallGrid(), "--zone", "9", "--method"}, scratch.Path(), "-2000000 0\n");
+  EXPECT_EQ(result.status, 0);
+  TestEngine engine;
+  EXPECT_EQ(result.out, ExpectedLine(engine, Direction::TokyoToJgd, {-2000000, 0}, false, true) + "\n");
+  EXPECT_EQ(result.err, "TKY2JGD: 入力された緯度 17度56分49.927秒は日本の領土外です。\n");
+}
+
 TEST(PointsCommandTest, RefusalsPrintTheCheckMessages) {
   ScratchFolder scratch;
   struct Case {
