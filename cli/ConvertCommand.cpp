@@ -83,7 +83,7 @@ int RunConvert(const ConvertOptions& options) {
       WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙを作成できません: " + options.reportFile + ": " + ErrorText(errno));
       return kExitFailure;
     }
-    report = std::make_unique<CsvReport>(file, request->outputPattern);
+    report = std::make_unique<CsvReport>(file, reportPath, request->outputPattern);
   }
 
   const RunSummary summary = RunConversion(*request, display, engine.TokyoToJgd(), engine.JgdToTokyo(), report.get());
@@ -93,7 +93,11 @@ int RunConvert(const ConvertOptions& options) {
   for (const FileOutcome& file : summary.files) {
     if (file.status == FileStatus::Converted) PrintCounts(file);
   }
-  if (report && !report->Finish()) {
+  std::vector<std::filesystem::path> restored;
+  for (const FileOutcome& file : summary.files) {
+    if (file.status == FileStatus::Failed) restored.push_back(file.path);
+  }
+  if (report && !report->Finish(restored)) {
     WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙに書き込めません: " + options.reportFile);
     ok = false;
   }

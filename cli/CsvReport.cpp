@@ -56,7 +56,8 @@ std::string ReportFileText(const std::filesystem::path& path) {
   return cp932 ? *cp932 : utf8;
 }
 
-CsvReport::CsvReport(std::FILE* file, const std::string& outputPattern) : file_(file), pattern_(outputPattern) {
+CsvReport::CsvReport(std::FILE* file, std::filesystem::path path, const std::string& outputPattern)
+    : file_(file), path_(std::move(path)), pattern_(outputPattern) {
   row_.append(kHeader);
   EndRow();
 }
@@ -65,19 +66,33 @@ CsvReport::~CsvReport() {
   if (file_) std::fclose(file_);
 }
 
-void CsvReport::AppendField(std::string_view bytes) {
+namespace {
+
+// One CSV field and its comma, quoted when it holds a comma, a quote or a
+// line break.
+void AppendCsvField(std::string& out, std::string_view bytes) {
   if (bytes.find_first_of(",\"\r\n") == std::string_view::npos) {
-    row_.append(bytes);
+    out.append(bytes);
   } else {
-    row_ += '"';
+    out += '"';
     for (const char c : bytes) {
-      if (c == '"') row_ += '"';
-      row_ += c;
+      if (c == '"') out += '"';
+      out += c;
     }
-    row_ += '"';
+    out += '"';
   }
-  row_ += ',';
+  out += ',';
 }
+
+}  // namespace
+
+std::string ReportFileField(const std::filesystem::path& path) {
+  std::string field;
+  AppendCsvField(field, ReportFileText(path));
+  return field;
+}
+
+void CsvReport::AppendField(std::string_view bytes) { AppendCsvField(row_, bytes); }
 
 void CsvReport::EndRow() {
   if (!row_.empty() && row_.back() == ',') row_.pop_back();
@@ -129,13 +144,60 @@ void CsvReport::OnRecord(const RecordEvent& event) {
   EndRow();
 }
 
-bool CsvReport::Finish() {
+bool CsvReport::Finish(const std::vector<std::filesystem::path>& dropFiles) {
   Write();
   if (file_) {
     if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
   }
+  if (!failed_ && !dropFiles.empty() && !DropRows(dropFiles)) failed_ = true;
   return !failed_;
+}
+
+// Copies the report without the rows that begin with one of the files'
+// fields, then puts the copy in its place. Rows end at CR LF outside quotes.
+bool CsvReport::DropRows(const std::vector<std::filesystem::path>& dropFiles) {
+  std::vector<std::string> prefixes;
+  for (const std::filesystem::path& file : dropFiles) prefixes.push_back(ReportFileField(file));
+  std::filesystem::path kept = path_;
+  kept += ".tmp";
+  std::FILE* in = OpenFile(path_, "rb");
+  if (!in) return false;
+  std::FILE* out = OpenFile(kept, "wb");
+  if (!out) {
+    std::fclose(in);
+    return false;
+  }
+  bool ok = true;
+  std::string row;
+  bool quoted = false;
+  const auto endRow = [&] {
+    bool drop = false;
+    for (const std::string& prefix : prefixes) drop = drop || row.starts_with(prefix);
+    if (!drop && std::fwrite(row.data(), 1, row.size(), out) != row.size()) ok = false;
+    row.clear();
+  };
+  char buffer[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    for (std::size_t i = 0; i < got; ++i) {
+      const char c = buffer[i];
+      row += c;
+      if (c == '"') quoted = !quoted;
+      if (!quoted && c == '\n' && row.size() >= 2 && row[row.size() - 2] == '\r') endRow();
+    }
+  }
+  if (std::ferror(in)) ok = false;
+  if (!row.empty()) endRow();
+  std::fclose(in);
+  if (std::fclose(out) != 0) ok = false;
+  std::error_code error;
+  if (ok) std::filesystem::rename(kept, path_, error);
+  if (!ok || error) {
+    std::filesystem::remove(kept, error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tenkova::cli

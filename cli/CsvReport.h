@@ -11,10 +11,15 @@
 // of the written values, with the same decimals, and stay empty for failed
 // and unchanged records. Fields holding a comma, a quote or a line break are
 // quoted (RFC 4180); rows end with CR LF.
+//
+// A file that failed part-way was restored from its backup: the rows of its
+// records describe values that are not in it, so they are taken out again
+// when the report is finished.
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "batch/RunConversion.h"
 #include "common/NumberPattern.h"
@@ -23,31 +28,38 @@ namespace tenkova::cli {
 
 class CsvReport final : public RecordObserver {
  public:
-  // file: opened for writing ("wb"); the report owns and closes it.
+  // file: path opened for writing ("wb"); the report owns and closes it.
   // outputPattern: the run's pattern for written coordinates.
-  CsvReport(std::FILE* file, const std::string& outputPattern);
+  CsvReport(std::FILE* file, std::filesystem::path path, const std::string& outputPattern);
   ~CsvReport() override;
   CsvReport(const CsvReport&) = delete;
   CsvReport& operator=(const CsvReport&) = delete;
 
   void OnRecord(const RecordEvent& event) override;
 
-  // Writes the rest and closes the file; false when any write or the close
+  // Writes the rest and closes the file, then removes the rows of the
+  // files in dropFiles; false when any write, the close or the removal
   // failed.
-  bool Finish();
+  bool Finish(const std::vector<std::filesystem::path>& dropFiles = {});
 
  private:
+  bool DropRows(const std::vector<std::filesystem::path>& dropFiles);
   void AppendField(std::string_view bytes);
   void EndRow();
   void Write();
 
   std::FILE* file_;
+  std::filesystem::path path_;
   NumberPattern pattern_;
   std::string row_;           // rows not yet written
   std::filesystem::path lastFile_;
   std::string lastFileField_;  // the file column of lastFile_
   bool failed_ = false;
 };
+
+// The file column of a row for that path, as written: quoted when needed,
+// followed by its comma.
+std::string ReportFileField(const std::filesystem::path& path);
 
 // The file column for a path: its UTF-8 text in CP932 when every character
 // has a CP932 form, otherwise the UTF-8 bytes unchanged.
