@@ -3,6 +3,7 @@
 // dialogs answered from queues, every message and question recorded.
 
 #include <deque>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,3 +95,6 @@ QString Fixture(const QString& name);
 QByteArray ReadBytes(const QString& path);
 
 }  // namespace tenkova::test
+
+// Readable QStrings in GoogleTest's failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
