@@ -20,7 +20,7 @@
 #include "app/FileSelect.h"
 #include "app/ManualLocation.h"
 #include "app/ObjectNames.h"
-#include "app/PathLabel.h"
+#include "app/ElidedLabel.h"
 #include "app/TenkovaIcon.h"
 #include "app/frmSplash.h"
 #include "batch/RunConversion.h"
@@ -245,11 +245,9 @@ void frmMain::BuildControls() {
   // Status line, progress bars and the run button.
   auto* bottom = new QGridLayout;
   bottom->setHorizontalSpacing(Px(this, 105));
-  lblWarm_ = new QLabel(central);
+  lblWarm_ = new ElidedLabel(central);
   lblWarm_->setObjectName(QStringLiteral("lblWarm"));
-  lblWarm_->setTextFormat(Qt::PlainText);
   lblWarm_->setMinimumWidth(Px(this, 6435));
-  lblWarm_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   pbrSubStatus_ = new QProgressBar(central);
   pbrSubStatus_->setObjectName(QStringLiteral("pbrSubStatus"));
   pbrAllStatus_ = new QProgressBar(central);

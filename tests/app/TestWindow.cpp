@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/PathLabel.h"
+#include "app/ElidedLabel.h"
 
 namespace tenkova::test {
 
