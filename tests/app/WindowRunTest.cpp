@@ -114,7 +114,7 @@ TEST_F(WindowRun, OneFileIsConvertedThroughItsBackupAndTheTargetCleared) {
   EXPECT_EQ(t.Status()->text(), sim + QStringLiteral(" を変換しました"));
   EXPECT_FALSE(t.Option("optTaisyou", 0)->isChecked());
   EXPECT_FALSE(t.Option("optTaisyou", 1)->isChecked());
-  EXPECT_FALSE(t.window().testAttribute(Qt::WA_SetCursor));  // the default pointer again
+  EXPECT_EQ(t.window().cursor().shape(), Qt::ArrowCursor);  // the default pointer again
   EXPECT_TRUE(t.Bar("pbrSubStatus")->isHidden());
   EXPECT_TRUE(t.Bar("pbrAllStatus")->isHidden());
   // Five lines: the bar runs 0 to 5 with maximum 6.
