@@ -270,6 +270,14 @@ void frmMain::BuildControls() {
   bottom->addWidget(cmdOK_, 0, 1, 3, 1);
   bottom->setColumnStretch(0, 1);
   body->addLayout(bottom);
+
+  // Tab order: top to bottom, as the controls stand.
+  QWidget* const order[] = {cmdSelFile_[0], cmbZKEI_,       cmbKeta_,       optHoukou_[0], optHoukou_[1],
+                            optRename_[0],  optRename_[1],  optTaisyou_[0], cmdSelFile_[1], optTaisyou_[1],
+                            cmdSelFile_[2], cmdOK_};
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    setTabOrder(order[i - 1], order[i]);
+  }
 }
 
 void frmMain::RestoreSettings() {

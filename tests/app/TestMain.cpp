@@ -1,8 +1,6 @@
 // GoogleTest inside a QApplication on the offscreen platform. The user's
 // settings folder is moved into a temporary folder, so that no test can
 // reach the real store even by mistake.
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,9 +8,9 @@
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir configHome;
-  setenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit().constData(), 1);
+  qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
   QApplication application(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -173,6 +174,13 @@ TEST_F(ShownWindow, CtrlHOpensTheManualShippedWithTheProgram) {
   const QUrl url = t.dialogs().openedUrls[0];
   EXPECT_TRUE(url.isLocalFile());
   EXPECT_TRUE(url.toLocalFile().endsWith(QStringLiteral("tenkova-manual.html")));
+  QFile page(url.toLocalFile());
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << url.toLocalFile().toStdString();
+  const QString html = QString::fromUtf8(page.readAll());
+  EXPECT_TRUE(html.contains(QStringLiteral("lang=\"ja\"")));
+  for (const char* topic : {".BAK", "-9999", "ﾊﾟﾗﾒｰﾀﾌｧｲﾙが見つかりません", "デモ用データ"}) {
+    EXPECT_TRUE(html.contains(QString::fromUtf8(topic))) << topic;
+  }
 }
 
 TEST_F(ShownWindow, EditShortcutsDoNothing) {
