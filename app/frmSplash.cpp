@@ -121,7 +121,8 @@ frmSplash::frmSplash(QWidget* owner)
   inside->addLayout(buttons);
 
   installEventFilter(this);
-  setMinimumSize(492, 385);  // 7380 x 5775 twips at 96 dpi
+  // 7380 x 5775 twips (1/1440 inch) on this screen.
+  setMinimumSize(7380 * logicalDpiX() / 1440, 5775 * logicalDpiY() / 1440);
 }
 
 bool frmSplash::eventFilter(QObject* watched, QEvent* event) {
