@@ -188,6 +188,26 @@ TEST_F(WindowRun, AFileWithoutCoordinatesIsReportedAndLeftAlone) {
   EXPECT_FALSE(QFile::exists(t.folder().filePath(QStringLiteral("nocoords.BAK"))));
 }
 
+TEST_F(WindowRun, TheEndOfRunMessageListsRecordsTheGridDidNotConvert) {
+  const QString sim = t.folder().filePath(QStringLiteral("mixed.sim"));
+  QFile file(sim);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("A01,1,P1,-37940.000,-7950.000,12.345,\r\nA01,2,P2,abc,def,0.000,\r\n");
+  file.close();
+  t.SetPath(1, sim);
+  t.Option("optRename", 1)->click();
+  t.Run();
+  ASSERT_EQ(t.dialogs().messages.size(), 1u);
+  const ShownMessage& message = t.dialogs().messages[0];
+  EXPECT_EQ(message.caption, QStringLiteral("Tenkova"));
+  EXPECT_EQ(message.icon, MessageIcon::None);
+  EXPECT_TRUE(message.text.contains(sim)) << message.text.toStdString();
+  EXPECT_TRUE(message.text.contains(QStringLiteral("変換できず元のまま: 1 点"))) << message.text.toStdString();
+  // Its original coordinates stay in the backup although deletion was chosen.
+  EXPECT_TRUE(QFile::exists(t.folder().filePath(QStringLiteral("mixed.BAK"))));
+  EXPECT_EQ(t.Status()->text(), sim + QStringLiteral(" を変換しました"));
+}
+
 TEST_F(WindowRun, EngineWarningsAppearAsModalBoxesWithTheirCaptionAndIcon) {
   // A point some 2000 km south of the zone's origin lies outside Japan.
   const QString sim = t.folder().filePath(QStringLiteral("south.sim"));
