@@ -10,6 +10,19 @@
 
 namespace tenkova::test {
 
+namespace {
+
+// The first answer, removed from the queue (a cancelled dialog is nullopt).
+std::optional<QString> TakeFront(std::deque<std::optional<QString>>& answers) {
+  const bool chosen = answers.front().has_value();
+  const QString path = chosen ? *answers.front() : QString();
+  answers.pop_front();
+  if (!chosen) return std::nullopt;
+  return path;
+}
+
+}  // namespace
+
 void AnsweredDialogs::Message(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon) {
   owners.push_back(owner);
   messages.push_back({caption, text, icon});
@@ -34,9 +47,7 @@ std::optional<QString> AnsweredDialogs::OpenFile(QWidget* owner, const FileChoic
     ADD_FAILURE() << "unexpected file dialog: " << choice.title.toStdString();
     return std::nullopt;
   }
-  std::optional<QString> answer = fileAnswers.front();
-  fileAnswers.pop_front();
-  return answer;
+  return TakeFront(fileAnswers);
 }
 
 std::optional<QString> AnsweredDialogs::ChooseFolder(QWidget* owner, const QString& title, const QString& start) {
@@ -47,9 +58,7 @@ std::optional<QString> AnsweredDialogs::ChooseFolder(QWidget* owner, const QStri
     ADD_FAILURE() << "unexpected folder dialog";
     return std::nullopt;
   }
-  std::optional<QString> answer = folderAnswers.front();
-  folderAnswers.pop_front();
-  return answer;
+  return TakeFront(folderAnswers);
 }
 
 void AnsweredDialogs::OpenUrl(const QUrl& url) { openedUrls.push_back(url); }
