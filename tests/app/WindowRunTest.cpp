@@ -139,6 +139,11 @@ TEST_F(WindowRun, OneFileIsConvertedThroughItsBackupAndTheTargetCleared) {
   t.Run();
   ASSERT_EQ(t.dialogs().messages.size(), 1u);
   EXPECT_EQ(t.dialogs().messages[0].text, QStringLiteral("変換対象のﾌｧｲﾙかﾌｫﾙﾀﾞを指示してください"));
+  // Chosen again, the two options still exclude each other.
+  t.Option("optTaisyou", 1)->click();
+  t.Option("optTaisyou", 0)->click();
+  EXPECT_TRUE(t.Option("optTaisyou", 0)->isChecked());
+  EXPECT_FALSE(t.Option("optTaisyou", 1)->isChecked());
 }
 
 TEST_F(WindowRun, AFolderRunConvertsItsFilesWithCoordinatesAndDeletesTheBackups) {
