@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QTest>
 
@@ -211,6 +213,22 @@ TEST_F(WindowRun, TheEndOfRunMessageListsRecordsTheGridDidNotConvert) {
   // Its original coordinates stay in the backup although deletion was chosen.
   EXPECT_TRUE(QFile::exists(t.folder().filePath(QStringLiteral("mixed.BAK"))));
   EXPECT_EQ(t.Status()->text(), sim + QStringLiteral(" を変換しました"));
+}
+
+TEST_F(WindowRun, InputWaitingWhileTheRunLastsIsHandledOnlyAfterIt) {
+  const QString sim = t.CopyFixture(QStringLiteral("points.sim"));
+  t.SetPath(1, sim);
+  t.window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&t.window()));
+  // Ctrl+N pressed just before the run starts, still in the queue.
+  QCoreApplication::postEvent(&t.window(), new QKeyEvent(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier));
+  QCoreApplication::postEvent(&t.window(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_N, Qt::ControlModifier));
+  t.Run();
+  EXPECT_EQ(t.Status()->text(), sim + QStringLiteral(" を変換しました"));
+  EXPECT_TRUE(t.dialogs().fileChoices.empty());  // the run repainted but handled no input
+  t.dialogs().fileAnswers = {std::nullopt};
+  QCoreApplication::processEvents();
+  EXPECT_EQ(t.dialogs().fileChoices.size(), 1u);
 }
 
 TEST_F(WindowRun, EngineWarningsAppearAsModalBoxesWithTheirCaptionAndIcon) {
