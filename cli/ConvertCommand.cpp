@@ -1,5 +1,6 @@
 #include "cli/ConvertCommand.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -58,6 +59,24 @@ bool AllConverted(const RunSummary& summary) {
   return true;
 }
 
+// A report must never be written over a file of the run: opening it would
+// empty a SIMA file before its backup exists, or the parameter file. A
+// report named like a SIMA, backup or parameter file is refused too, so
+// that a folder run never lists it.
+bool IsSafeReportPath(const std::filesystem::path& report, const ConversionRequest& request) {
+  std::string extension = PathToUtf8(report.extension());
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".sim" || extension == ".bak" || extension == ".par") return false;
+  std::error_code error;
+  if (!std::filesystem::exists(report, error)) return true;
+  const auto same = [&](const std::filesystem::path& other) {
+    std::error_code ignored;
+    return !other.empty() && std::filesystem::equivalent(report, other, ignored);
+  };
+  if (same(request.parameterPath)) return false;
+  return !(request.target == Target::OneFile && same(request.simaPath));
+}
+
 }  // namespace
 
 int RunConvert(const ConvertOptions& options) {
@@ -78,6 +97,10 @@ int RunConvert(const ConvertOptions& options) {
   std::unique_ptr<CsvReport> report;
   if (!options.reportFile.empty()) {
     const std::filesystem::path reportPath = PathFromUtf8(options.reportFile);
+    if (!IsSafeReportPath(reportPath, *request)) {
+      WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙに SIMA ﾌｧｲﾙ、ﾊﾞｯｸｱｯﾌﾟ、ﾊﾟﾗﾒｰﾀﾌｧｲﾙは指定できません: " + options.reportFile);
+      return kExitFailure;
+    }
     std::FILE* file = OpenFile(reportPath, "wb");
     if (!file) {
       WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙを作成できません: " + options.reportFile + ": " + ErrorText(errno));

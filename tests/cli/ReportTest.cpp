@@ -136,5 +136,29 @@ TEST(ReportTest, UnwritableReportIsRefusedBeforeAnyFile) {
   EXPECT_FALSE(std::filesystem::exists(scratch / "a.BAK"));
 }
 
+TEST(ReportTest, ReportOverAFileOfTheRunIsRefused) {
+  ScratchFolder scratch;
+  const std::filesystem::path sim = scratch / "a.sim";
+  const std::string original = "A01,1,P1,300.000,0.000,\r\n";
+  WriteBytes(sim, original);
+  const std::filesystem::path par = scratch / "grid.dat";
+  std::filesystem::copy_file(SmallGrid(), par);
+  WriteBytes(scratch / "b.BAK", "A01,1,P1,1.000,2.000,\r\n");
+  const std::vector<std::filesystem::path> reports = {sim, scratch / "a.BAK", scratch / "b.BAK", scratch / "new.SIM",
+                                                      scratch / "r.par", par};
+  for (const std::filesystem::path& report : reports) {
+    const CliResult result =
+        RunCli({"convert", "--par", par.string(), "--zone", "9", "--report", report.string(), sim.string()},
+               scratch.Path());
+    EXPECT_EQ(result.status, 1) << report;
+    EXPECT_NE(result.err.find("ﾚﾎﾟｰﾄﾌｧｲﾙに"), std::string::npos) << report;
+    EXPECT_EQ(ReadBytes(sim), original) << report;
+  }
+  EXPECT_EQ(ReadBytes(par), ReadBytes(SmallGrid()));
+  EXPECT_EQ(ReadBytes(scratch / "b.BAK"), "A01,1,P1,1.000,2.000,\r\n");
+  EXPECT_FALSE(std::filesystem::exists(scratch / "a.BAK"));
+  EXPECT_FALSE(std::filesystem::exists(scratch / "new.SIM"));
+}
+
 }  // namespace
 }  // namespace tenkova::test
