@@ -23,6 +23,12 @@ namespace {
 constexpr double kLatStepSeconds = 30;
 constexpr double kLonStepSeconds = 45;
 
+// The lattice indices the engine can reach: its lookups take points from 20
+// to 46 deg N and 120 to 154 deg E, and a point on the north or east bound
+// needs the corners one step beyond it.
+constexpr std::int32_t kSouthmostRow = 20 * 120, kNorthmostRow = 46 * 120 + 1;
+constexpr std::int32_t kWestmostColumn = 120 * 80, kEastmostColumn = 154 * 80 + 1;
+
 struct Record {
   std::int32_t row;     // latitude index, 30" steps from the equator
   std::int32_t column;  // longitude index, 45" steps from 0 deg
@@ -129,6 +135,7 @@ LatticeResult ReadMeshLattice(const std::filesystem::path& path) {
   std::string_view line;
   std::int64_t lineNumber = 0;
   std::int64_t duplicates = 0;
+  std::int64_t outside = 0;
   while (reader.Next(line)) {
     ++lineNumber;
     if (lineNumber <= 2) continue;  // the two header lines
@@ -143,6 +150,11 @@ LatticeResult ReadMeshLattice(const std::filesystem::path& path) {
       result.message = name + ", line " + std::to_string(lineNumber) +
                        ": not a record of mesh code, dB and dL";
       return result;
+    }
+    if (node->row < kSouthmostRow || node->row > kNorthmostRow || node->column < kWestmostColumn ||
+        node->column > kEastmostColumn) {
+      ++outside;
+      continue;
     }
     node->dB = *dB;
     node->dL = *dL;
@@ -161,7 +173,7 @@ LatticeResult ReadMeshLattice(const std::filesystem::path& path) {
     return result;
   }
   if (records.empty()) {
-    result.message = name + ": no record after the two header lines";
+    result.message = name + (outside ? ": no record inside 20-46 N, 120-154 E" : ": no record after the two header lines");
     return result;
   }
 
@@ -186,8 +198,9 @@ LatticeResult ReadMeshLattice(const std::filesystem::path& path) {
     lattice.dB[at] = r.dB;
     lattice.dL[at] = r.dL;
   }
-  lattice.records = static_cast<std::int64_t>(records.size()) + duplicates;
+  lattice.records = static_cast<std::int64_t>(records.size()) + duplicates + outside;
   lattice.duplicates = duplicates;
+  lattice.outside = outside;
   result.ok = true;
   return result;
 }

@@ -15,7 +15,10 @@
 // the longitude shift is stored as minus the eastward shift. float32 values,
 // little-endian. A node without a mesh in the parameter file holds NaN (PROJ
 // has no no-data marker for NTv2; zero would be a plausible wrong shift).
-// When a mesh code occurs twice, its first row is taken.
+// When a mesh code occurs twice, its first row is taken. Meshes the engine
+// never looks up (outside 20-46 deg N, 120-154 deg E, but for the row and
+// column just beyond the north and east bounds) are left out, which bounds
+// the file to about 140 MB.
 
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +41,7 @@ struct MeshLattice {
   std::vector<float> dL;
   std::int64_t records = 0;     // records read from the file
   std::int64_t duplicates = 0;  // records whose mesh code came earlier
+  std::int64_t outside = 0;     // records left out: beyond the engine's domain
 };
 
 struct LatticeResult {

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const tenkova::MeshLattice& l = read.lattice;
-  std::printf("%lld records (%lld duplicate codes skipped), %d x %d nodes\n",
-              static_cast<long long>(l.records), static_cast<long long>(l.duplicates), l.rows, l.columns);
+  std::printf("%lld records (%lld repeated codes and %lld outside the domain left out), %d x %d nodes\n",
+              static_cast<long long>(l.records), static_cast<long long>(l.duplicates),
+              static_cast<long long>(l.outside), l.rows, l.columns);
   return 0;
 }

@@ -131,6 +131,31 @@ TEST(ParToNtv2, RefusesBadFilesNamingFileAndLine) {
   EXPECT_NE(missing.message.find("missing.par"), std::string::npos) << missing.message;
 }
 
+TEST(ParToNtv2, LeavesOutMeshesBeyondTheLookupDomain) {
+  TempFolder temp;
+  // 5339-26-00 and its east neighbour; 46 N 154 E and the corner north-east
+  // of it, which a point at 46 N 154 E needs; then the meshes of 19.99 N,
+  // 46.02 N (at 139.75 E), 119.99 E and 154.03 E (at 35.5 N), which no
+  // lookup reaches.
+  WriteText(temp / "domain.par",
+            "h1\nh2\n53392600 10 -11\n53392601 10 -11\n69540000 1 -1\n69540011 1 -1\n"
+            "29397680 1 -1\n69390620 1 -1\n53192709 1 -1\n53542002 1 -1\n");
+  LatticeResult read = ReadMeshLattice(temp / "domain.par");
+  ASSERT_TRUE(read.ok) << read.message;
+  EXPECT_EQ(read.lattice.records, 8);
+  EXPECT_EQ(read.lattice.outside, 4);
+  // 35.5 to 46.008333 N, 139.75 to 154.0125 E.
+  EXPECT_EQ(read.lattice.southRow, 35 * 120 + 60);
+  EXPECT_EQ(read.lattice.rows, 46 * 120 + 1 - (35 * 120 + 60) + 1);
+  EXPECT_EQ(read.lattice.westColumn, 139 * 80 + 60);
+  EXPECT_EQ(read.lattice.columns, 154 * 80 + 1 - (139 * 80 + 60) + 1);
+
+  WriteText(temp / "all-outside.par", "h1\nh2\n29197777 1 -1\n");
+  LatticeResult none = ReadMeshLattice(temp / "all-outside.par");
+  EXPECT_FALSE(none.ok);
+  EXPECT_NE(none.message.find("no record inside"), std::string::npos) << none.message;
+}
+
 TEST(ParToNtv2, ReadsAndWritesJapaneseFileNames) {
   TempFolder temp;
   const std::filesystem::path par = temp / std::filesystem::path(u8"変換パラメータ.par");
