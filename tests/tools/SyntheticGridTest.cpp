@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
+#include <string>
 #include <set>
 
 #include "datum/LoadParameterFile.h"
@@ -56,7 +58,9 @@ TEST(SyntheticGrid, WrittenFileLoads) {
   SyntheticGridOptions options;
   options.areas = {{35.5, 35.6, 139.5, 139.6}};
   const auto records = MakeSyntheticGrid(options);
-  const auto path = std::filesystem::temp_directory_path() / "tenkova-synthetic-grid-test.par";
+  std::random_device random;
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("tenkova-synthetic-grid-" + std::to_string(random()) + std::to_string(random()) + ".par");
   ASSERT_TRUE(WriteParameterText(path.string(), records, "title"));
   const ParameterFileLoad load = ReadParameterFile(path);
   std::filesystem::remove(path);
