@@ -28,6 +28,7 @@
 #include "datum/CalcMain.h"
 #include "datum/GridLookup.h"
 #include "datum/LoadParameterFile.h"
+#include "tests/proj/Largest.h"
 #include "tests/proj/ProjReference.h"
 #include "tests/proj/SlotText.h"
 #include "tests/proj/ZoneOrigins.h"
@@ -120,16 +121,14 @@ TEST(GridShiftVsHgridshift, ForwardShiftAgreesWithinTenMicroArcSeconds) {
     const double latJ = DmsTextDegrees(s.LatJgd).value(), lonJ = DmsTextDegrees(s.LonJgd).value();
     Coordinate reference = shift.Forward(lonT, latT);
     ASSERT_TRUE(reference.ok);
-    const double forward =
-        std::max(std::abs(latJ - reference.second), std::abs(lonJ - reference.first)) * kSecondsPerDegree;
+    const double forward = AngleSeconds(latJ, lonJ, reference.second, reference.first);
     EXPECT_LT(forward, kToleranceSeconds);
-    largestForward = std::max(largestForward, forward);
+    TakeLargest(largestForward, forward);
     const GridShift correction = LookupGridShift(*table.table, latT, lonT);
-    const double lookup = std::max(std::abs(latT + correction.dB / kSecondsPerDegree - reference.second),
-                                   std::abs(lonT + correction.dL / kSecondsPerDegree - reference.first)) *
-                          kSecondsPerDegree;
+    const double lookup = AngleSeconds(latT + correction.dB / kSecondsPerDegree,
+                                       lonT + correction.dL / kSecondsPerDegree, reference.second, reference.first);
     EXPECT_LT(lookup, kToleranceSeconds);
-    largestLookup = std::max(largestLookup, lookup);
+    TakeLargest(largestLookup, lookup);
 
     // The way back from the JGD2000 plane point just found.
     ConvertedPoint back = engine.ConvertJgdToTokyo(out.x, out.y);
@@ -137,9 +136,8 @@ TEST(GridShiftVsHgridshift, ForwardShiftAgreesWithinTenMicroArcSeconds) {
     const double latJ2 = DmsTextDegrees(s.LatJgd).value(), lonJ2 = DmsTextDegrees(s.LonJgd).value();
     Coordinate inverse = shift.Inverse(lonJ2, latJ2);
     if (!inverse.ok) continue;
-    largestInverse = std::max(largestInverse, std::max(std::abs(DmsTextDegrees(s.LatTokyo).value() - inverse.second),
-                                                       std::abs(DmsTextDegrees(s.LonTokyo).value() - inverse.first)) *
-                                                  kSecondsPerDegree);
+    TakeLargest(largestInverse, AngleSeconds(DmsTextDegrees(s.LatTokyo).value(), DmsTextDegrees(s.LonTokyo).value(),
+                                             inverse.second, inverse.first));
   }
   EXPECT_EQ(grid, kGridPoints);
   EXPECT_GT(fallback, 0);

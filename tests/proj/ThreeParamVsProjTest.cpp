@@ -16,17 +16,13 @@
 
 #include "datum/EllipsoidTable.h"
 #include "datum/ThreeParamShift.h"
+#include "tests/proj/Largest.h"
 #include "tests/proj/ProjReference.h"
 
 namespace tenkova::test {
 namespace {
 
-constexpr double kSecondsPerDegree = 3600;
 constexpr double kToleranceSeconds = 1e-5;
-
-double AngleSeconds(double lat, double lon, double latRef, double lonRef) {
-  return std::max(std::abs(lat - latRef), std::abs(lon - lonRef)) * kSecondsPerDegree;
-}
 
 TEST(ThreeParamVsProj, BothDirectionsAgreeWithinTenMicroArcSeconds) {
   EllipsoidTable ellipsoids;
@@ -46,16 +42,16 @@ TEST(ThreeParamVsProj, BothDirectionsAgreeWithinTenMicroArcSeconds) {
       const LatLon jgd = ThreeParamTokyoToJgd(lat, lon, bessel, grs80);
       const Coordinate reference = pipeline.Forward(lon, lat, 0);
       ASSERT_TRUE(reference.ok);
-      forward = std::max(forward, AngleSeconds(jgd.lat, jgd.lon, reference.second, reference.first));
+      TakeLargest(forward, AngleSeconds(jgd.lat, jgd.lon, reference.second, reference.first));
 
       // The inverse of the JGD2000 point with the same latitude and longitude.
       const LatLon tokyo = ThreeParamJgdToTokyo(lat, lon, bessel, grs80);
       const Coordinate pass1 = pipeline.Inverse(lon, lat, 0);
       const Coordinate pass2 = pipeline.Inverse(lon, lat, -pass1.height);
       ASSERT_TRUE(pass1.ok && pass2.ok);
-      inverse = std::max(inverse, AngleSeconds(tokyo.lat, tokyo.lon, pass2.second, pass2.first));
+      TakeLargest(inverse, AngleSeconds(tokyo.lat, tokyo.lon, pass2.second, pass2.first));
       const Coordinate back = pipeline.Forward(tokyo.lon, tokyo.lat, 0);
-      roundTrip = std::max(roundTrip, AngleSeconds(back.second, back.first, lat, lon));
+      TakeLargest(roundTrip, AngleSeconds(back.second, back.first, lat, lon));
     }
   }
   EXPECT_LT(forward, kToleranceSeconds);

@@ -31,6 +31,7 @@
 #include <string>
 
 #include "datum/CalcMain.h"
+#include "tests/proj/Largest.h"
 #include "tests/proj/ProjReference.h"
 #include "tests/proj/SlotText.h"
 #include "tests/proj/TempFolder.h"
@@ -40,7 +41,6 @@ namespace tenkova::test {
 namespace {
 
 constexpr double kMillimetre = 0.001;
-constexpr double kSecondsPerDegree = 3600;
 constexpr double kProjectionToleranceMetres = 1 * kMillimetre;
 constexpr double kFallbackToleranceSeconds = 1e-5;
 
@@ -59,7 +59,6 @@ constexpr double kJitterDegrees = 1.234567e-5;
 struct Largest {
   double xy2LatLon = 0, latLon2XY = 0;  // metres
   double xy2LatLonSeconds = 0;          // against PROJ's inverse, seconds of arc
-  void Take(double& field, double value) { field = std::max(field, value); }
 };
 
 double Degrees(const std::string& slot) {
@@ -72,11 +71,6 @@ double Metres(const std::string& slot) {
   std::optional<double> value = SlotMetres(slot);
   EXPECT_TRUE(value) << '"' << slot << '"';
   return value.value_or(NAN);
-}
-
-// Largest of the latitude and the longitude difference, seconds of arc.
-double AngleSeconds(double lat, double lon, double latRef, double lonRef) {
-  return std::max(std::abs(lat - latRef), std::abs(lon - lonRef)) * kSecondsPerDegree;
 }
 
 class ZoneSweep : public ::testing::Test {
@@ -96,7 +90,6 @@ class ZoneSweep : public ::testing::Test {
 TEST_F(ZoneSweep, ProjectionsAndFallbackAgreeWithProj) {
   ProjReference threeParameter(ThreeParameterPipeline());
   ASSERT_TRUE(threeParameter.Valid()) << threeParameter.Error();
-  Largest all;
   // XY2LatLon in millimetres (PROJ's projection of the slots against X, Y)
   // and in seconds of arc (the slots against PROJ's inverse; their rounding
   // alone gives up to 5e-6").
@@ -128,13 +121,13 @@ TEST_F(ZoneSweep, ProjectionsAndFallbackAgreeWithProj) {
         const double latT = Degrees(s.LatTokyo), lonT = Degrees(s.LonTokyo);
         const double latJ = Degrees(s.LatJgd), lonJ = Degrees(s.LonJgd);
         Coordinate back = bessel.Forward(lonT, latT);
-        tokyo.Take(tokyo.xy2LatLon, std::hypot(back.first - plane.first, back.second - plane.second));
+        TakeLargest(tokyo.xy2LatLon, std::hypot(back.first - plane.first, back.second - plane.second));
         Coordinate exact = bessel.Inverse(plane.first, plane.second);
-        tokyo.Take(tokyo.xy2LatLonSeconds, AngleSeconds(latT, lonT, exact.second, exact.first));
+        TakeLargest(tokyo.xy2LatLonSeconds, AngleSeconds(latT, lonT, exact.second, exact.first));
         Coordinate projected = grs80.Forward(lonJ, latJ);
-        jgd.Take(jgd.latLon2XY, std::hypot(projected.first - Metres(s.YJgd), projected.second - Metres(s.XJgd)));
+        TakeLargest(jgd.latLon2XY, std::hypot(projected.first - Metres(s.YJgd), projected.second - Metres(s.XJgd)));
         Coordinate shifted = threeParameter.Forward(lonT, latT, 0);
-        forward = std::max(forward, AngleSeconds(latJ, lonJ, shifted.second, shifted.first));
+        TakeLargest(forward, AngleSeconds(latJ, lonJ, shifted.second, shifted.first));
 
         // JGD2000 -> Tokyo: XY2LatLon on GRS-80, fallback, LatLon2XY on Bessel.
         plane = grs80.Forward(lon, lat);
@@ -144,16 +137,16 @@ TEST_F(ZoneSweep, ProjectionsAndFallbackAgreeWithProj) {
         const double latJ2 = Degrees(s.LatJgd), lonJ2 = Degrees(s.LonJgd);
         const double latT2 = Degrees(s.LatTokyo), lonT2 = Degrees(s.LonTokyo);
         back = grs80.Forward(lonJ2, latJ2);
-        jgd.Take(jgd.xy2LatLon, std::hypot(back.first - plane.first, back.second - plane.second));
+        TakeLargest(jgd.xy2LatLon, std::hypot(back.first - plane.first, back.second - plane.second));
         exact = grs80.Inverse(plane.first, plane.second);
-        jgd.Take(jgd.xy2LatLonSeconds, AngleSeconds(latJ2, lonJ2, exact.second, exact.first));
+        TakeLargest(jgd.xy2LatLonSeconds, AngleSeconds(latJ2, lonJ2, exact.second, exact.first));
         projected = bessel.Forward(lonT2, latT2);
-        tokyo.Take(tokyo.latLon2XY,
+        TakeLargest(tokyo.latLon2XY,
                    std::hypot(projected.first - Metres(s.YTokyo), projected.second - Metres(s.XTokyo)));
         Coordinate pass1 = threeParameter.Inverse(lonJ2, latJ2, 0);
         Coordinate pass2 = threeParameter.Inverse(lonJ2, latJ2, -pass1.height);
         ASSERT_TRUE(pass1.ok && pass2.ok);
-        inverse = std::max(inverse, AngleSeconds(latT2, lonT2, pass2.second, pass2.first));
+        TakeLargest(inverse, AngleSeconds(latT2, lonT2, pass2.second, pass2.first));
         Coordinate again = threeParameter.Forward(lonT2, latT2, 0);
         EXPECT_LT(AngleSeconds(again.second, again.first, latJ2, lonJ2), kFallbackToleranceSeconds);
       }
