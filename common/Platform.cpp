@@ -44,6 +44,12 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   return arguments;
 }
 
+void UseUtf8Console() {
+#ifdef _WIN32
+  ::SetConsoleOutputCP(CP_UTF8);
+#endif
+}
+
 std::string ErrorText(int errorNumber) {
   return std::generic_category().message(errorNumber);
 }
