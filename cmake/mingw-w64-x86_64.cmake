@@ -27,3 +27,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # never runs anything).
 set(CMAKE_CROSSCOMPILING_EMULATOR
     ${CMAKE_CURRENT_LIST_DIR}/wine-run --prefix ${CMAKE_BINARY_DIR}/wineprefix)
+
+# Header-only libraries of the build machine, offered to the target without
+# the build machine's system headers.
+set(CLI11_DIR ${CMAKE_CURRENT_LIST_DIR}/cross)
