@@ -30,6 +30,11 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 // and pipes is not changed. Does nothing on other systems.
 void UseUtf8Console();
 
+// True for a file the system hides from ordinary listings: on Windows one
+// with the hidden or system attribute, elsewhere one whose name starts with
+// ".". False when the file cannot be looked at.
+bool IsHiddenFile(const std::filesystem::path& path);
+
 // The system's description of an errno value, as UTF-8 text.
 std::string ErrorText(int errorNumber);
 
