@@ -36,8 +36,8 @@ targets=()
 if [ -f "$cross/tests/platform/tenkova-digit-tool.exe" ]; then
   out=$cross/digits
   mkdir -p "$out"
-  "$host/tests/platform/tenkova-digit-tool" dump "$out/linux.txt" 3000
-  "${wine_run[@]}" "$cross/tests/platform/tenkova-digit-tool.exe" dump "$out/windows.txt" 3000
+  "$host/tests/platform/tenkova-digit-tool" dump "$out/linux.txt" 10000
+  "${wine_run[@]}" "$cross/tests/platform/tenkova-digit-tool.exe" dump "$out/windows.txt" 10000
   echo "40-windows: Linux build against Windows build:"
   "$host/tests/platform/tenkova-digit-tool" compare "$out/linux.txt" "$out/windows.txt"
 else
