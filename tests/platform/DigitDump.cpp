@@ -16,7 +16,7 @@
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
 #include "tests/platform/ScratchFolder.h"
-#include "tests/platform/SyntheticGrid.h"
+#include "tests/platform/DigitGrid.h"
 
 namespace tenkova {
 
@@ -181,7 +181,7 @@ void AppendLibm(std::string& out) {
 bool WriteDigitDump(const std::filesystem::path& path, long pointsPerDirection) {
   ScratchFolder scratch;
   const std::filesystem::path grid = scratch.Path() / "synthetic.par";
-  if (!WriteSyntheticGrid(grid)) {
+  if (!WriteDigitGrid(grid)) {
     std::fprintf(stderr, "cannot write %s\n", PathToUtf8(grid).c_str());
     return false;
   }

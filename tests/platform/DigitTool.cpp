@@ -22,7 +22,7 @@
 
 #include "common/Platform.h"
 #include "tests/platform/DigitDump.h"
-#include "tests/platform/SyntheticGrid.h"
+#include "tests/platform/DigitGrid.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args = tenkova::Utf8Arguments(argc, argv);
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     return tenkova::WriteDigitDump(tenkova::PathFromUtf8(args[2]), points > 0 ? points : 3000) ? 0 : 2;
   }
   if (args.size() == 3 && args[1] == "grid") {
-    return tenkova::WriteSyntheticGrid(tenkova::PathFromUtf8(args[2])) ? 0 : 2;
+    return tenkova::WriteDigitGrid(tenkova::PathFromUtf8(args[2])) ? 0 : 2;
   }
   if (args.size() == 4 && args[1] == "compare") {
     return tenkova::CompareDigitDumps(tenkova::PathFromUtf8(args[2]), tenkova::PathFromUtf8(args[3]), stdout);

@@ -1,5 +1,7 @@
 #pragma once
-// A small parameter file made up for the digit comparison between builds:
+// A small parameter file made up for the digit comparison between builds
+// (apart from tools/SyntheticGrid, whose values pass through double-to-text
+// formatting: this one is the same text on every system by construction):
 // third-order meshes over zone IX's origin (35°30'N to 36°30'N, 139°15'E to
 // 140°30'E), with rectangular holes, so that points reach the grid, the
 // three-parameter fallback and the inverse shift's failure. It is NOT the
@@ -13,6 +15,6 @@
 namespace tenkova {
 
 // Writes the file; false when it cannot be written.
-bool WriteSyntheticGrid(const std::filesystem::path& path);
+bool WriteDigitGrid(const std::filesystem::path& path);
 
 }  // namespace tenkova

@@ -1,4 +1,4 @@
-#include "tests/platform/SyntheticGrid.h"
+#include "tests/platform/DigitGrid.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +25,7 @@ void AppendSeconds(char*& out, long n) {
 
 }  // namespace
 
-bool WriteSyntheticGrid(const std::filesystem::path& path) {
+bool WriteDigitGrid(const std::filesystem::path& path) {
   std::FILE* file = OpenFile(path, "wb");
   if (file == nullptr) return false;
   std::fputs("SYNTHETIC TEST GRID - NOT FOR SURVEYS\r\n", file);
