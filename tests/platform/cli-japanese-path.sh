@@ -64,6 +64,24 @@ for kind in file folder; do
 done
 cmp "$work/linux-file/$folder/$name" "$work/linux-folder/$folder/$name" || fail "file and folder runs differ"
 
+# The demonstration data, both directions and every number of decimals the
+# run accepts without asking: the same bytes from both builds.
+for direction in tokyo-to-jgd2000 jgd2000-to-tokyo; do
+  for digits in 2 3 4; do
+    base=$work/examples-$direction-$digits
+    mkdir -p "$base/linux" "$base/windows"
+    cp "$root/examples/sample.sim" "$base/linux/sample.sim"
+    cp "$root/examples/sample.sim" "$base/windows/sample.sim"
+    "$linux_cli" convert --par "$root/examples/demo.par" --zone 9 --digits "$digits" --direction "$direction" \
+      "$base/linux/sample.sim" >/dev/null 2>&1 || true
+    "${wine_run[@]}" "$windows_cli" convert --par "Z:$root/examples/demo.par" --zone 9 --digits "$digits" \
+      --direction "$direction" "Z:$base/windows/sample.sim" >/dev/null 2>&1 || true
+    cmp -s "$root/examples/sample.sim" "$base/linux/sample.sim" && fail "examples $direction $digits: not converted"
+    cmp "$base/linux/sample.sim" "$base/windows/sample.sim" ||
+      fail "examples $direction $digits: the Linux and Windows builds wrote different files"
+  done
+done
+
 # A missing Japanese-named file is refused with a message, on both sides.
 missing_status=0
 "${wine_run[@]}" "$windows_cli" convert --par "Z:$work/synthetic.par" --zone 9 "Z:$work/$folder/無い.sim" \
@@ -87,4 +105,4 @@ if [ "$failures" -ne 0 ]; then
   echo "cli-japanese-path: $failures failures (files in $work)"
   exit 1
 fi
-echo "cli-japanese-path: both builds converted $folder/$name alike (file and folder runs, points filter)"
+echo "cli-japanese-path: both builds converted $folder/$name alike (file and folder runs, points filter, demonstration data)"
