@@ -108,12 +108,17 @@ std::vector<PointCase> SeededCases(long perDirection) {
   std::vector<PointCase> cases;
   for (bool forward : {true, false}) {
     for (long i = 0; i < perDirection; ++i) {
-      // Mostly millimetres, as surveys give them; every tenth in micrometres.
-      const double scale = i % 10 == 9 ? 1e6 : 1e3;
       const std::int64_t x = draw(), y = draw();
-      const std::int64_t factor = i % 10 == 9 ? 1000 : 1;
-      cases.push_back({forward, 9, static_cast<double>(x * factor + (i % 1000)) / scale,
-                       static_cast<double>(y * factor + (i % 997)) / scale});
+      if (i % 10 != 9) {
+        // Millimetres, as surveys give them.
+        cases.push_back({forward, 9, static_cast<double>(x) / 1e3, static_cast<double>(y) / 1e3});
+      } else {
+        // Every tenth point in micrometres.
+        const auto micrometres = [&random](std::int64_t millimetres) {
+          return static_cast<double>(millimetres * 1000 + static_cast<std::int64_t>(random() % 1000)) / 1e6;
+        };
+        cases.push_back({forward, 9, micrometres(x), micrometres(y)});
+      }
     }
   }
   return cases;
