@@ -1,0 +1,55 @@
+#pragma once
+// Runs a program of the project as a separate process (Linux), its output
+// caught in files, and gives back how it ended: exit status or signal, the
+// texts it wrote and its peak memory.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tenkova::hardening {
+
+struct ProgramResult {
+  int exitStatus = -1;  // -1 when ended by a signal
+  int signal = 0;       // the signal that ended it, else 0
+  std::string out;      // what it wrote on stdout
+  std::string err;      // and on stderr
+  long maxRssKb = 0;    // peak resident memory
+};
+
+struct ProgramOptions {
+  // Run without the capabilities that let root read and write any file, so
+  // that permission bits hold for it as for any user (through setpriv).
+  bool withoutFileAccessOverride = false;
+};
+
+class Program {
+ public:
+  // Starts argv[0] with the arguments; stdin is /dev/null, stdout and stderr
+  // go to files in scratch.
+  Program(const std::vector<std::string>& argv, const std::filesystem::path& scratch, ProgramOptions options = {});
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  // Waits for the end (once) and gives back how it ended.
+  ProgramResult Wait();
+
+ private:
+  pid_t pid_ = -1;
+  std::filesystem::path outPath_;
+  std::filesystem::path errPath_;
+  bool waited_ = false;
+  ProgramResult result_;
+};
+
+ProgramResult RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& scratch,
+                         ProgramOptions options = {});
+
+// True when setpriv is there to drop the file-access capabilities.
+bool CanDropFileAccessOverride();
+
+}  // namespace tenkova::hardening
