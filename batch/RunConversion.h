@@ -74,4 +74,12 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display,
                          const PointConversion& tokyoToJgd, const PointConversion& jgdToTokyo,
                          RecordObserver* observer = nullptr);
 
+class FileOperations;
+
+// The same run with its file operations given (tests use it to cause I/O
+// failures).
+RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display,
+                         const PointConversion& tokyoToJgd, const PointConversion& jgdToTokyo,
+                         RecordObserver* observer, FileOperations& files);
+
 }  // namespace tenkova

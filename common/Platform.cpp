@@ -44,6 +44,17 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   return arguments;
 }
 
+bool IsHiddenFile(const std::filesystem::path& path) {
+#ifdef _WIN32
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  return (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+#else
+  const std::string name = path.filename().native();
+  return !name.empty() && name[0] == '.';
+#endif
+}
+
 std::string ErrorText(int errorNumber) {
   return std::generic_category().message(errorNumber);
 }

@@ -24,6 +24,11 @@ std::filesystem::path PathFromUtf8(std::string_view utf8);
 // used as it is.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
+// True for a file the system hides from ordinary listings: on Windows one
+// with the hidden or system attribute, elsewhere one whose name starts with
+// ".". False when the file cannot be looked at.
+bool IsHiddenFile(const std::filesystem::path& path);
+
 // The system's description of an errno value, as UTF-8 text.
 std::string ErrorText(int errorNumber);
 

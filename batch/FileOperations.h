@@ -1,0 +1,37 @@
+#pragma once
+// The file operations of a rewrite, in one small class, so that every failure
+// the system can report (a full disk, a vanished file, a failing close) can
+// also be caused on purpose in tests by overriding one operation.
+//
+// The plain object does the real thing. Failures come back as an
+// std::error_code (or, for Open and Write, through errno), never as
+// exceptions.
+
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace tenkova {
+
+class FileOperations {
+ public:
+  virtual ~FileOperations() = default;
+
+  // OpenFile: wide paths on Windows. Null on failure, errno set.
+  virtual std::FILE* Open(const std::filesystem::path& path, const char* mode);
+  // fwrite: the number of bytes written; fewer on failure, errno set.
+  virtual std::size_t Write(const char* data, std::size_t size, std::FILE* file);
+  // Flushes and closes a file opened for writing; the first error of the
+  // flush or the close. The file is closed in any case.
+  virtual std::error_code Close(std::FILE* file);
+  virtual std::error_code Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+  virtual std::error_code Remove(const std::filesystem::path& path);
+
+  // Copies the bytes of from to to (created, or truncated when it exists)
+  // through Open, Write and Close, so that the copy is complete and closed
+  // without error when this returns no error.
+  std::error_code Copy(const std::filesystem::path& from, const std::filesystem::path& to);
+};
+
+}  // namespace tenkova

@@ -1,0 +1,106 @@
+#include "batch/RecordRewrite.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "common/Cp932.h"
+#include "common/NumberText.h"
+
+namespace tenkova {
+
+namespace {
+
+// Characters a line needs before it can be a coordinate record.
+constexpr std::size_t kMinRecordChars = 10;
+
+RecordOutcome OutcomeOf(ConversionMethod method) {
+  switch (method) {
+    case ConversionMethod::Grid:
+      return RecordOutcome::Grid;
+    case ConversionMethod::Fallback:
+      return RecordOutcome::Fallback;
+    case ConversionMethod::Failed:
+      return RecordOutcome::Failed;
+  }
+  return RecordOutcome::Failed;
+}
+
+}  // namespace
+
+bool IsA01Record(std::string_view line) {
+  // "A", "0" and "1" are single-byte characters, so the first three
+  // characters are "A01" exactly when the first three bytes are.
+  if (line.size() < 3) return false;
+  if ((line[0] != 'A' && line[0] != 'a') || line[1] != '0' || line[2] != '1') return false;
+  return HasAtLeastCp932Chars(line, kMinRecordChars);
+}
+
+bool SplitRecord(std::string_view line, RecordFields& fields) {
+  if (!IsA01Record(line)) return false;
+  std::size_t comma[5];
+  std::size_t from = 0;
+  for (std::size_t k = 0; k < 5; ++k) {
+    const std::size_t c = line.find(',', from);
+    if (c == std::string_view::npos) return false;
+    comma[k] = c;
+    from = c + 1;
+  }
+  fields.head = line.substr(0, comma[2] + 1);
+  fields.pointNumber = line.substr(comma[0] + 1, comma[1] - comma[0] - 1);
+  fields.pointName = line.substr(comma[1] + 1, comma[2] - comma[1] - 1);
+  fields.xText = line.substr(comma[2] + 1, comma[3] - comma[2] - 1);
+  fields.yText = line.substr(comma[3] + 1, comma[4] - comma[3] - 1);
+  fields.tail = line.substr(comma[4]);
+  return true;
+}
+
+RecordRewrite RewriteRecord(std::string_view line, const NumberPattern& pattern, const PointConversion& conversion,
+                            std::string& out) {
+  RecordRewrite result;
+  if (!SplitRecord(line, result.fields)) {
+    out.append(line);
+    return result;
+  }
+  result.isRecord = true;
+  const std::optional<double> x = ParseNumber(result.fields.xText);
+  const std::optional<double> y = ParseNumber(result.fields.yText);
+  constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+  result.xBefore = x ? *x : kNotANumber;
+  result.yBefore = y ? *y : kNotANumber;
+  result.xAfter = result.xBefore;
+  result.yAfter = result.yBefore;
+  if (!x || !y) {
+    out.append(line);
+    return result;
+  }
+  const ConvertedPoint converted = conversion(*x, *y);
+  if (!std::isfinite(converted.x) || !std::isfinite(converted.y)) {
+    out.append(line);
+    return result;
+  }
+  result.xAfter = converted.x;
+  result.yAfter = converted.y;
+  result.outcome = OutcomeOf(converted.method);
+
+  // head, X', ",", Y', tail. The numbers are formatted into a stack buffer
+  // (a heap one only for a pattern too long for it), then appended.
+  constexpr std::size_t kStackRoom = 1024;
+  const std::size_t room = 2 * pattern.MaxSize() + 1;
+  char stackBuffer[kStackRoom];
+  std::string heapBuffer;
+  char* numbers = stackBuffer;
+  if (room > kStackRoom) {
+    heapBuffer.resize(room);
+    numbers = heapBuffer.data();
+  }
+  char* p = pattern.FormatTo(numbers, converted.x);
+  *p++ = ',';
+  p = pattern.FormatTo(p, converted.y);
+  out.append(result.fields.head);
+  out.append(numbers, static_cast<std::size_t>(p - numbers));
+  out.append(result.fields.tail);
+  return result;
+}
+
+}  // namespace tenkova

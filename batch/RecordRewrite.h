@@ -1,0 +1,58 @@
+#pragma once
+// The rewrite of one SIMA coordinate record (A01 record): the X and Y fields
+// are replaced by the converted coordinates written with the output pattern;
+// every other byte of the line stays as it was.
+//
+// Works on CP932 bytes without decoding. Lengths count CP932 characters (a
+// lead byte and its trail byte are one character); fields are cut at comma
+// bytes, which never occur as a trail byte.
+
+#include <string>
+#include <string_view>
+
+#include "batch/RunConversion.h"
+#include "common/NumberPattern.h"
+#include "common/PointConversion.h"
+
+namespace tenkova {
+
+// True for a line of at least 10 characters whose first three characters,
+// upper-cased, are "A01" (so "a01" and "A011," pass as well).
+bool IsA01Record(std::string_view line);
+
+// The pieces of an A01 record, as views into the line.
+struct RecordFields {
+  std::string_view head;         // up to and including the third comma
+  std::string_view pointNumber;  // between the first and second comma
+  std::string_view pointName;    // between the second and third comma
+  std::string_view xText;        // between the third and fourth comma
+  std::string_view yText;        // between the fourth and fifth comma
+  std::string_view tail;         // the fifth comma and everything after it
+};
+
+// The fields of an A01 record; false (fields untouched) when the line is no
+// A01 record or lacks one of the first five commas.
+bool SplitRecord(std::string_view line, RecordFields& fields);
+
+// What the rewrite made of one line.
+struct RecordRewrite {
+  bool isRecord = false;  // an A01 record taken apart into its fields
+  RecordFields fields;    // valid when isRecord
+  RecordOutcome outcome = RecordOutcome::Unchanged;
+  double xBefore = 0;  // as read; NaN when the text is not a number
+  double yBefore = 0;
+  double xAfter = 0;  // as converted; equal to before when unchanged
+  double yAfter = 0;
+};
+
+// Appends the rewritten line to out (without a line end). A line that is no
+// A01 record, or that lacks one of its first five commas, is appended as it
+// was. A record whose X or Y text is not a number is appended unchanged
+// without calling the conversion; so is a record whose conversion gives a
+// non-finite value. The failure result (-9999, -9999) is written like any
+// other result and reported as RecordOutcome::Failed.
+// The views of the result point into line.
+RecordRewrite RewriteRecord(std::string_view line, const NumberPattern& pattern, const PointConversion& conversion,
+                            std::string& out);
+
+}  // namespace tenkova

@@ -1,0 +1,184 @@
+#include "batch/RunConversion.h"
+
+#include <string>
+
+#include "batch/FileOperations.h"
+#include "batch/FileRewrite.h"
+#include "batch/FolderListing.h"
+#include "batch/RunReport.h"
+#include "batch/RunTexts.h"
+#include "common/NumberPattern.h"
+#include "common/Platform.h"
+
+namespace tenkova {
+
+namespace {
+
+std::string Concat(std::string_view a, std::string_view b) {
+  std::string text(a);
+  text += b;
+  return text;
+}
+
+struct RunContext {
+  const ConversionRequest& request;
+  RunDisplay& display;
+  RecordObserver* observer;
+  FileOperations& files;
+  NumberPattern pattern;
+  const PointConversion& conversion;
+};
+
+FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines) {
+  RewriteSettings settings;
+  settings.deleteBackup = run.request.deleteBackup;
+  settings.lineCount = lines;
+  settings.pattern = &run.pattern;
+  settings.conversion = &run.conversion;
+  settings.display = &run.display;
+  settings.observer = run.observer;
+  FileOutcome outcome = RewriteFile(path, settings, run.files);
+  outcome.records = records;
+  return outcome;
+}
+
+// A message shown in the middle of a run, with the default pointer.
+void ShowProblem(RunDisplay& display, std::string_view text) {
+  display.SetBusy(false);
+  display.ShowMessage(text);
+  display.SetBusy(true);
+}
+
+// One file. A file that could not be rewritten ends the run with its
+// message, the status "... を変換できませんでした" and the target choice kept,
+// so that the run is never reported as done and can be repeated at once.
+RunSummary RunOneFile(RunContext& run) {
+  RunSummary summary;
+  RunDisplay& display = run.display;
+  const std::filesystem::path& path = run.request.simaPath;
+  const std::string pathText = PathToUtf8(path);
+  const RecordTally tally = CountRecords(path, run.files);
+  FileOutcome counted;
+  counted.path = path;
+  counted.lines = tally.lines;
+  counted.records = tally.records;
+  if (!tally.error.empty() || tally.records == 0) {
+    counted.status = tally.error.empty() ? FileStatus::NoRecords : FileStatus::Failed;
+    counted.error = tally.error;
+    summary.files.push_back(counted);
+    summary.nothingToConvert = true;
+    display.ShowMessage(tally.error.empty() ? run_text::kNoCoordinatesInFile : std::string_view(tally.error));
+    return summary;
+  }
+  display.SetBusy(true);
+  display.SetStatus(Concat(pathText, run_text::kConverting));
+  display.Repaint();
+  FileOutcome outcome = Rewrite(run, path, tally.records, tally.lines);
+  const bool converted = outcome.status == FileStatus::Converted;
+  display.SetStatus(Concat(pathText, converted ? run_text::kConverted : run_text::kNotConverted));
+  display.SetBusy(false);
+  if (converted) {
+    summary.converted = 1;
+    display.ClearTarget(Target::OneFile);
+  }
+  // A converted file may still carry a message: its backup could not be deleted.
+  if (!outcome.error.empty()) display.ShowMessage(outcome.error);
+  summary.files.push_back(std::move(outcome));
+  return summary;
+}
+
+// Every .sim file of a folder. A file that cannot be read or rewritten is
+// reported with its own message and the run goes on with the others; the
+// final status counts only the files converted, and names the failures.
+RunSummary RunFolder(RunContext& run) {
+  RunSummary summary;
+  RunDisplay& display = run.display;
+  const std::filesystem::path& folder = run.request.folderPath;
+  display.SetStatus(Concat(PathToUtf8(folder), run_text::kSurveying));
+  display.Repaint();
+  display.SetBusy(true);
+  const FolderListing listing = ListSimaFiles(folder);
+  if (!listing.error.empty()) {
+    display.SetBusy(false);
+    display.SetStatus("");
+    display.ShowMessage(listing.error);
+    summary.nothingToConvert = true;
+    return summary;
+  }
+
+  // The survey, complete before any file is rewritten.
+  std::vector<FileOutcome>& table = summary.files;
+  for (const std::filesystem::path& name : listing.names) {
+    const std::filesystem::path path = folder / name;
+    const RecordTally tally = CountRecords(path, run.files);
+    FileOutcome entry;
+    entry.path = path;
+    entry.lines = tally.lines;
+    entry.records = tally.records;
+    entry.status = tally.error.empty() ? FileStatus::NoRecords : FileStatus::Failed;
+    entry.error = tally.error;
+    table.push_back(std::move(entry));
+  }
+  display.SetBusy(false);
+  display.SetStatus("");
+  std::int32_t withRecords = 0;
+  for (const FileOutcome& entry : table) {
+    if (entry.status == FileStatus::Failed) display.ShowMessage(entry.error);
+    if (entry.status != FileStatus::Failed && entry.records != 0) ++withRecords;
+  }
+  if (withRecords == 0) {
+    display.ShowMessage(table.empty() ? run_text::kNoSimaFileInFolder : run_text::kNoFileWithCoordinates);
+    summary.nothingToConvert = true;
+    return summary;
+  }
+
+  const std::int32_t count = static_cast<std::int32_t>(table.size());
+  display.SetBusy(true);
+  display.SetFileProgress(0, count + 1, 0);
+  display.ShowFileProgress(true);
+  for (std::int32_t i = 1; i <= count; ++i) {
+    display.SetFileProgress(0, count + 1, i);
+    FileOutcome& entry = table[static_cast<std::size_t>(i - 1)];
+    if (entry.records == 0 || entry.status == FileStatus::Failed) continue;
+    display.SetStatus(Concat(PathToUtf8(entry.path), run_text::kConverting));
+    display.Repaint();
+    entry = Rewrite(run, entry.path, entry.records, entry.lines);
+    if (entry.status == FileStatus::Converted) ++summary.converted;
+    if (!entry.error.empty()) ShowProblem(display, entry.error);
+  }
+  std::int32_t failed = 0;  // in the survey or in the rewrite
+  for (const FileOutcome& entry : table) {
+    if (entry.status == FileStatus::Failed) ++failed;
+  }
+  display.SetBusy(false);
+  std::string status = std::to_string(summary.converted) + std::string(run_text::kFilesConverted);
+  if (failed > 0) status += " (" + std::to_string(failed) + std::string(run_text::kFilesFailed) + ")";
+  display.SetStatus(status);
+  display.ShowFileProgress(false);
+  if (summary.converted > 0) display.ClearTarget(Target::Folder);
+  return summary;
+}
+
+}  // namespace
+
+RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
+                         const PointConversion& jgdToTokyo, RecordObserver* observer) {
+  FileOperations files;
+  return RunConversion(request, display, tokyoToJgd, jgdToTokyo, observer, files);
+}
+
+RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
+                         const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files) {
+  RunContext run{request,
+                 display,
+                 observer,
+                 files,
+                 NumberPattern(request.outputPattern),
+                 request.direction == Direction::TokyoToJgd ? tokyoToJgd : jgdToTokyo};
+  RunSummary summary = request.target == Target::OneFile ? RunOneFile(run) : RunFolder(run);
+  const std::string message = EndOfRunMessage(summary);
+  if (!message.empty()) display.ShowMessage(message);
+  return summary;
+}
+
+}  // namespace tenkova

@@ -1,0 +1,18 @@
+#pragma once
+// The status texts and messages of a conversion run (UTF-8).
+
+#include <string_view>
+
+namespace tenkova::run_text {
+
+inline constexpr std::string_view kConverting = " を変換中...";
+inline constexpr std::string_view kConverted = " を変換しました";
+inline constexpr std::string_view kNotConverted = " を変換できませんでした";
+inline constexpr std::string_view kSurveying = " を調査中...";
+inline constexpr std::string_view kFilesConverted = " 本のﾌｧｲﾙを変換しました";
+inline constexpr std::string_view kFilesFailed = " 本は変換できませんでした";
+inline constexpr std::string_view kNoCoordinatesInFile = "指示された SIMA ﾌｧｲﾙの中には座標ﾃﾞｰﾀが含まれていません";
+inline constexpr std::string_view kNoFileWithCoordinates = "座標ﾃﾞｰﾀを含んだ SIMA ﾌｧｲﾙが見つかりません";
+inline constexpr std::string_view kNoSimaFileInFolder = "指示されたﾌｫﾙﾀﾞ内に SIMA ﾌｧｲﾙが見つかりません";
+
+}  // namespace tenkova::run_text

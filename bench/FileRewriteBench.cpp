@@ -1,0 +1,120 @@
+// The rewrite of a SIMA file of 1,000,000 A01 records (about 50 MB) through
+// the identity conversion, next to a plain copy of the same file.
+//
+//   cmake -S . -B build/bench -DTENKOVA_BUILD_BENCHMARKS=ON -DTENKOVA_BUILD_APP=OFF
+//   cmake --build build/bench --target bench_file_rewrite
+//   /usr/bin/time -v build/bench/bench/bench_file_rewrite --benchmark_repetitions=5
+//
+// items_per_second is records per second; the copy's is the same count, so
+// the two rates compare directly.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "batch/ConversionRequest.h"
+#include "batch/FileOperations.h"
+#include "batch/FileRewrite.h"
+#include "common/Platform.h"
+
+namespace tenkova {
+namespace {
+
+constexpr int kRecords = 1000000;
+
+class NullDisplay : public RunDisplay {
+ public:
+  void SetStatus(std::string_view) override {}
+  void SetBusy(bool) override {}
+  void Repaint() override {}
+  void SetFileProgress(std::int32_t, std::int32_t, std::int32_t) override {}
+  void ShowFileProgress(bool) override {}
+  void SetLineProgress(std::int32_t, std::int32_t, std::int32_t) override {}
+  void ShowLineProgress(bool) override {}
+  void ShowMessage(std::string_view) override {}
+  void ClearTarget(Target) override {}
+};
+
+// The generated file, made once per process in a temporary folder.
+class SampleFile {
+ public:
+  SampleFile() {
+    folder_ = std::filesystem::temp_directory_path() / ("tenkova-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder_);
+    path_ = folder_ / "sample.sim";
+    std::FILE* file = OpenFile(path_, "wb");
+    std::fputs("G00,01,tenkova benchmark,\r\nZ00,zone 9,\r\n", file);
+    std::mt19937_64 random(42);
+    std::uniform_int_distribution<long long> metres(-300000000, 300000000);  // 10^-4 m
+    char line[128];
+    for (int i = 1; i <= kRecords; ++i) {
+      const long long x = metres(random);
+      const long long y = metres(random);
+      const int n = std::snprintf(line, sizeof line, "A01,%d,P%d,%s%lld.%04lld,%s%lld.%04lld,12.345,\r\n", i, i,
+                                  x < 0 ? "-" : "", std::llabs(x) / 10000, std::llabs(x) % 10000, y < 0 ? "-" : "",
+                                  std::llabs(y) / 10000, std::llabs(y) % 10000);
+      std::fwrite(line, 1, static_cast<std::size_t>(n), file);
+    }
+    std::fclose(file);
+    FileOperations counter;
+    lines_ = CountRecords(path_, counter).lines;
+  }
+  ~SampleFile() {
+    std::error_code error;
+    std::filesystem::remove_all(folder_, error);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& folder() const { return folder_; }
+  std::int32_t lines() const { return lines_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::filesystem::path path_;
+  std::int32_t lines_ = 0;
+};
+
+const SampleFile& Sample() {
+  static const SampleFile sample;
+  return sample;
+}
+
+void BM_PlainCopy(benchmark::State& state) {
+  const SampleFile& sample = Sample();
+  FileOperations files;
+  const std::filesystem::path copy = sample.folder() / "copy.sim";
+  for (auto _ : state) {
+    if (files.Copy(sample.path(), copy)) state.SkipWithError("copy failed");
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(sample.path())));
+}
+
+void BM_RewriteFileIdentity(benchmark::State& state) {
+  const SampleFile& sample = Sample();
+  const NumberPattern pattern(OutputPatternFor(4));
+  const PointConversion identity = [](double x, double y) { return ConvertedPoint{x, y, ConversionMethod::Grid}; };
+  NullDisplay display;
+  RewriteSettings settings;
+  settings.deleteBackup = true;
+  settings.lineCount = sample.lines();
+  settings.pattern = &pattern;
+  settings.conversion = &identity;
+  settings.display = &display;
+  FileOperations files;
+  for (auto _ : state) {
+    const FileOutcome outcome = RewriteFile(sample.path(), settings, files);
+    if (outcome.status != FileStatus::Converted || outcome.counts.grid != kRecords) state.SkipWithError("rewrite failed");
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(sample.path())));
+}
+
+// Alternating, so that both see the same state of the machine.
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RewriteFileIdentity)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tenkova
