@@ -114,20 +114,17 @@ TEST_F(FileSystemFault, FolderThatCannotBeListed) {
   EXPECT_EQ(result.err.find("SIMA ﾌｧｲﾙが見つかりません"), std::string::npos) << Output(result);
 }
 
-TEST_F(FileSystemFault, SimaNameThatIsAFolder) {
+TEST_F(FileSystemFault, FolderNamedLikeASimaFileIsNoSimaFile) {
+  // A folder run lists ordinary files only: the folder fake.sim is neither
+  // converted nor backed up, nor is anything inside it touched.
   const fs::path fake = folder_ / "fake.sim";
   fs::create_directory(fake);
   WriteFile(fake / "inside.sim", SimaFile(5, 3));
-  const ProgramResult one = Convert(fake);
-  EXPECT_EQ(one.exitStatus, 1) << Output(one);
-  EXPECT_NE(one.err.find("fake.sim"), std::string::npos) << Output(one);
-
-  // In a folder run it is no SIMA file: only the real file is converted, and
-  // nothing inside the folder of that name is touched.
   const ProgramResult run = Convert(folder_);
   EXPECT_EQ(run.exitStatus, 0) << Output(run);
   EXPECT_TRUE(fs::is_directory(fake));
   EXPECT_EQ(ReadFile(fake / "inside.sim"), SimaFile(5, 3));
+  EXPECT_FALSE(fs::exists(fake / "inside.BAK"));
   EXPECT_FALSE(fs::exists(folder_ / "fake.BAK"));
   EXPECT_EQ(ReadFile(folder_ / "genba.BAK"), before_["genba.sim"]);
 }
@@ -208,7 +205,9 @@ TEST_F(DiskFull, DuringTheBackupCopyNothingIsTouched) {
   EXPECT_TRUE(after.at("full.sim") == before.at("full.sim"));
   // No half-written backup is left to be mistaken for the former contents.
   for (const auto& [name, bytes] : after) {
-    if (name != "full.sim") EXPECT_TRUE(bytes == before.at("full.sim")) << "partial " << name << " left";
+    if (name != "full.sim") {
+      EXPECT_TRUE(bytes == before.at("full.sim")) << "partial " << name << " left";
+    }
   }
 }
 

@@ -78,7 +78,7 @@ TEST_P(BrokenParameterFile, IsRefusedBeforeAnyFileIsTouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenParameterFile, ::testing::ValuesIn(kBrokenGrids),
-                         [](const ::testing::TestParamInfo<BrokenGrid>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BrokenGrid>& param) { return std::string(param.param.name); });
 
 class ParameterFileCapacity : public CliFixture {};
 

@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -19,6 +19,7 @@ namespace tenkova::hardening {
 namespace {
 
 constexpr const char* kSetpriv = "/usr/bin/setpriv";
+constexpr const char* kTime = "/usr/bin/time";
 
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -36,8 +37,12 @@ Program::Program(const std::vector<std::string>& argv, const std::filesystem::pa
   errPath_ = scratch / ("program-" + std::to_string(serial) + ".err");
 
   std::vector<std::string> full;
+  if (options.measurePeakMemory) {
+    rssPath_ = scratch / ("program-" + std::to_string(serial) + ".rss");
+    full = {kTime, "-f", "%M", "-o", rssPath_.string()};
+  }
   if (options.withoutFileAccessOverride) {
-    full = {kSetpriv, "--bounding-set=-dac_override,-dac_read_search", "--"};
+    full.insert(full.end(), {kSetpriv, "--bounding-set=-dac_override,-dac_read_search", "--"});
   }
   full.insert(full.end(), argv.begin(), argv.end());
   std::vector<char*> args;
@@ -64,13 +69,19 @@ Program::~Program() {
 ProgramResult Program::Wait() {
   if (waited_) return result_;
   int status = 0;
-  rusage usage{};
-  while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   waited_ = true;
   if (WIFEXITED(status)) result_.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result_.signal = WTERMSIG(status);
-  result_.maxRssKb = usage.ru_maxrss;
+  if (!rssPath_.empty()) {
+    const std::string text = ReadAll(rssPath_);
+    // The last line holds the figure ("Command exited with non-zero status"
+    // may come first).
+    const std::size_t last = text.find_last_not_of("\n");
+    const std::size_t begin = last == std::string::npos ? 0 : text.rfind('\n', last);
+    result_.maxRssKb = std::atol(text.c_str() + (begin == std::string::npos ? 0 : begin + 1));
+  }
   result_.out = ReadAll(outPath_);
   result_.err = ReadAll(errPath_);
   return result_;

@@ -16,13 +16,18 @@ struct ProgramResult {
   int signal = 0;       // the signal that ended it, else 0
   std::string out;      // what it wrote on stdout
   std::string err;      // and on stderr
-  long maxRssKb = 0;    // peak resident memory
+  long maxRssKb = 0;    // peak resident memory, when measured (see ProgramOptions)
 };
 
 struct ProgramOptions {
   // Run without the capabilities that let root read and write any file, so
   // that permission bits hold for it as for any user (through setpriv).
   bool withoutFileAccessOverride = false;
+  // Measure the program's own peak memory, through /usr/bin/time. (The
+  // rusage of a spawned child is no good for this: Linux folds the memory
+  // high-water mark of the process image an exec replaces into the child's
+  // figure, and that image is a copy of, or shares, the parent's.)
+  bool measurePeakMemory = false;
 };
 
 class Program {
@@ -42,6 +47,7 @@ class Program {
   pid_t pid_ = -1;
   std::filesystem::path outPath_;
   std::filesystem::path errPath_;
+  std::filesystem::path rssPath_;
   bool waited_ = false;
   ProgramResult result_;
 };

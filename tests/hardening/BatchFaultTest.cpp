@@ -1,7 +1,8 @@
-// A file deleted by someone else between the survey of a folder run (which
-// counted its records) and its rewrite. The run must name it, make no backup
-// of nothing, create no empty file in its place, and go on with the others.
-// The display deletes the file at the moment the run announces its rewrite.
+// Faults that only the batch run itself can be caught in: a file deleted by
+// someone else between the survey of a folder run (which counted its
+// records) and its rewrite, and a one-file target that is a folder. The run
+// must name the file, make no backup of nothing, create no file in its
+// place, and go on with the others.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Deletes the victim at the moment the run announces its rewrite.
 class DeletingDisplay : public RunDisplay {
  public:
   explicit DeletingDisplay(fs::path victim) : victim_(std::move(victim)) {}
@@ -71,6 +73,34 @@ TEST(VanishedFile, BetweenTheCountAndTheRewriteIsNamedAndTheRunGoesOn) {
     EXPECT_EQ(ReadFile(backup), SimaFile(10, name[0] == 'a' ? 1 : 3));
     EXPECT_NE(ReadFile(sima), ReadFile(backup));
   }
+  fs::remove_all(folder);
+}
+
+TEST(SimaNameThatIsAFolder, AsTheOneFileTargetIsNamedAndLeftAlone) {
+  std::string pattern = (fs::temp_directory_path() / "tenkova-folder-target-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path fake = folder / "fake.sim";
+  fs::create_directory(fake);
+  WriteFile(fake / "inside.sim", SimaFile(5, 3));
+
+  ConversionRequest request;
+  request.zone = 9;
+  request.target = Target::OneFile;
+  request.simaPath = fake;
+  request.outputPattern = OutputPatternFor(3);
+  DeletingDisplay display(folder / "none");
+  const RunSummary summary = RunConversion(request, display, Shifted, Shifted);
+
+  EXPECT_EQ(summary.converted, 0);
+  ASSERT_EQ(summary.files.size(), 1u);
+  EXPECT_EQ(summary.files[0].status, FileStatus::Failed);
+  EXPECT_NE(display.messages.find("fake.sim"), std::string::npos) << display.messages;
+  EXPECT_EQ(display.messages.find("座標ﾃﾞｰﾀが含まれていません"), std::string::npos)
+      << "a folder is not a file without coordinates\n" << display.messages;
+  EXPECT_TRUE(fs::is_directory(fake));
+  EXPECT_FALSE(fs::exists(folder / "fake.BAK"));
+  EXPECT_EQ(ReadFile(fake / "inside.sim"), SimaFile(5, 3));
   fs::remove_all(folder);
 }
 
