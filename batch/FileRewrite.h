@@ -31,13 +31,14 @@ std::filesystem::path BackupPathFor(const std::filesystem::path& path);
 // The first of backup.1, backup.2, ... that names nothing yet.
 std::filesystem::path FreeRotatedName(const std::filesystem::path& backup);
 
+// pattern, conversion and display are required; observer may be null.
 struct RewriteSettings {
   bool deleteBackup = false;
   std::int32_t lineCount = 0;  // as counted by CountRecords; sets the line bar
   const NumberPattern* pattern = nullptr;
   const PointConversion* conversion = nullptr;
   RunDisplay* display = nullptr;
-  RecordObserver* observer = nullptr;  // may be null
+  RecordObserver* observer = nullptr;
 };
 
 // Rewrites the file in place, every line through RewriteRecord and ended with

@@ -14,10 +14,13 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "batch/ConversionRequest.h"
 #include "batch/FileOperations.h"
 #include "batch/FileRewrite.h"
+#include "batch/RecordRewrite.h"
+#include "common/LineReader.h"
 #include "common/Platform.h"
 
 namespace tenkova {
@@ -112,9 +115,40 @@ void BM_RewriteFileIdentity(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(sample.path())));
 }
 
+// The record rewrite alone, on lines held in memory: what the rewrite costs
+// beyond reading and writing the file.
+void BM_RewriteRecordsInMemory(benchmark::State& state) {
+  const SampleFile& sample = Sample();
+  // One block of text with views into it, as the line reader hands them out.
+  std::string text;
+  std::vector<std::pair<std::size_t, std::size_t>> lines;
+  std::FILE* file = OpenFile(sample.path(), "rb");
+  LineReader reader(file);
+  std::string_view line;
+  while (reader.Next(line)) {
+    lines.emplace_back(text.size(), line.size());
+    text.append(line);
+  }
+  std::fclose(file);
+  const NumberPattern pattern(OutputPatternFor(4));
+  const PointConversion identity = [](double x, double y) { return ConvertedPoint{x, y, ConversionMethod::Grid}; };
+  std::string out;
+  for (auto _ : state) {
+    std::size_t bytes = 0;
+    for (const auto& [offset, size] : lines) {
+      out.clear();
+      RewriteRecord(std::string_view(text).substr(offset, size), pattern, identity, out);
+      bytes += out.size();
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
 // Alternating, so that both see the same state of the machine.
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RewriteFileIdentity)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RewriteRecordsInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tenkova

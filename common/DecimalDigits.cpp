@@ -1,17 +1,20 @@
 #include "common/DecimalDigits.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace tenkova {
 
-DecimalDigits ToDecimalDigits(double value) {
+namespace {
+
+// The 15 digits through std::to_chars: correct for every finite value.
+DecimalDigits DigitsByToChars(double magnitude) {
   DecimalDigits d;
-  if (value == 0.0) return d;
   // "d.dddddddddddddde+XXX": the correctly rounded 15-digit form.
   char buffer[32];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
   const char* p = buffer;
   d.digits[0] = *p++;
   ++p;  // the point
@@ -24,6 +27,90 @@ DecimalDigits ToDecimalDigits(double value) {
   d.count = count;
   d.exponent = exponent;
   return d;
+}
+
+// The powers of ten that are exact doubles.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPower = 22;
+constexpr double kLow = 1e14;   // the 15-digit integers are [kLow, kHigh)
+constexpr double kHigh = 1e15;
+constexpr double kSplitter = 134217729.0;  // 2^27 + 1, Veltkamp's split of a double into two halves
+
+// a * b = hi + lo exactly (Dekker's product; no fused multiply-add needed, and
+// none may be used: the code is compiled with -ffp-contract=off).
+void ExactProduct(double a, double b, double& hi, double& lo) {
+  hi = a * b;
+  const double ca = kSplitter * a;
+  const double aHi = ca - (ca - a);
+  const double aLo = a - aHi;
+  const double cb = kSplitter * b;
+  const double bHi = cb - (cb - b);
+  const double bLo = b - bHi;
+  lo = ((aHi * bHi - hi) + aHi * bLo + aLo * bHi) + aLo * bLo;
+}
+
+// The 15 digits of magnitude (positive, finite) without to_chars, for the
+// values whose scaling to a 15-digit integer multiplies by an exact power of
+// ten: 1e-8 <= magnitude < 1e15. The product magnitude * 10^k is kept exactly
+// as hi + lo, so that rounding it to an integer (halves to even, as to_chars
+// does) is the correct rounding of the binary value itself. False when the
+// value is outside that range.
+bool DigitsByScaling(double magnitude, DecimalDigits& d) {
+  // magnitude in [2^(b-1), 2^b), b as frexp gives it (subnormals, with
+  // their small b, fall outside the range below).
+  const int binaryExponent = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1022;
+  // e = floor((b - 1) * log10(2)), 78913 / 2^18 being log10(2) closely enough
+  // for every exponent of a double; floor(log10(magnitude)) is e or e + 1.
+  int e = ((binaryExponent - 1) * 78913) >> 18;
+  int k = 14 - e;
+  if (k < 1 || k > kMaxExactPower) return false;
+  double hi = 0;
+  double lo = 0;
+  ExactProduct(magnitude, kExactPowers[k], hi, lo);
+  if (hi > kHigh || (hi == kHigh && lo >= 0)) {
+    ++e;
+    --k;
+    ExactProduct(magnitude, kExactPowers[k], hi, lo);
+  }
+  if (hi < kLow || hi > kHigh) return false;  // not expected; to_chars decides
+  // Nearest integer to hi + lo. hi < 2^52, so hi, its integer part and 0.5
+  // are multiples of ulp(hi), and |lo| <= ulp(hi) / 2.
+  const double n = static_cast<double>(static_cast<std::uint64_t>(hi));  // floor: hi is positive
+  const double s = (hi - n) - 0.5;
+  // s != 0 is at least ulp(hi) away from zero, so lo cannot change its sign;
+  // hi + lo just below an integer n (s = -0.5, lo < 0) still rounds to n.
+  const bool up = s > 0 || (s == 0 && (lo > 0 || (lo == 0 && std::fmod(n, 2.0) != 0)));
+  std::uint64_t integer = static_cast<std::uint64_t>(n) + (up ? 1 : 0);
+  if (integer >= static_cast<std::uint64_t>(kHigh)) {
+    integer /= 10;
+    ++e;
+  }
+  // integer has exactly 15 digits: 1e14 <= integer < 1e15.
+  int count = 15;
+  for (int i = count - 1; i >= 0; --i) {
+    d.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + integer % 10);
+    integer /= 10;
+  }
+  while (count > 1 && d.digits[static_cast<std::size_t>(count - 1)] == '0') --count;
+  d.count = count;
+  d.exponent = e;
+  return true;
+}
+
+}  // namespace
+
+DecimalDigits ToDecimalDigits(double value) {
+  DecimalDigits d;
+  if (value == 0.0) return d;
+  const double magnitude = std::fabs(value);
+  if (DigitsByScaling(magnitude, d)) return d;
+  return DigitsByToChars(magnitude);
+}
+
+DecimalDigits ToDecimalDigitsByToChars(double value) {
+  if (value == 0.0) return DecimalDigits{};
+  return DigitsByToChars(std::fabs(value));
 }
 
 }  // namespace tenkova

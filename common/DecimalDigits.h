@@ -16,7 +16,14 @@ struct DecimalDigits {
   int exponent = 0;
 };
 
-// Decomposes a finite value. Uses std::to_chars: no locale.
+// Decomposes a finite value. No locale. Values from 1e-8 to below 1e15 (every
+// coordinate and angle) are rounded by exact scaling with a power of ten;
+// the others through std::to_chars. Both give the correctly rounded digits of
+// the binary value, halves to even.
 DecimalDigits ToDecimalDigits(double value);
+
+// The same through std::to_chars for every value: the reference the faster
+// path is tested against.
+DecimalDigits ToDecimalDigitsByToChars(double value);
 
 }  // namespace tenkova

@@ -1,0 +1,83 @@
+#include "common/DecimalDigits.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tenkova {
+namespace {
+
+std::string Text(const DecimalDigits& d) {
+  return std::string(d.digits.data(), static_cast<std::size_t>(d.count)) + "e" + std::to_string(d.exponent);
+}
+
+// The fast path against std::to_chars, value by value.
+void ExpectSameAsToChars(double value) {
+  ASSERT_EQ(Text(ToDecimalDigits(value)), Text(ToDecimalDigitsByToChars(value))) << std::hexfloat << value;
+}
+
+TEST(DecimalDigits, KnownValues) {
+  struct Case {
+    double value;
+    const char* digits;
+  };
+  const Case cases[] = {
+      {-12345.67895, "1234567895e4"},        {0.1, "1e-1"},
+      {123456789.5, "1234567895e8"},         {1e15, "1e15"},
+      {999999999999999.5, "1e15"},           {12345678901234.25, "123456789012342e13"},  // a tie: to even
+      {12345678901234.75, "123456789012348e13"}, {9.9999999999999995e-9, "1e-8"},
+      {1.0 / 3.0, "333333333333333e-1"},     {2.0 / 3.0, "666666666666667e-1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Text(ToDecimalDigits(c.value)), c.digits) << c.value;
+    ExpectSameAsToChars(c.value);
+  }
+}
+
+TEST(DecimalDigits, RandomValuesAcrossTheScaledRange) {
+  std::mt19937_64 random(20261220);
+  std::uniform_real_distribution<double> exponent(-10.0, 16.0);
+  for (int i = 0; i < 400000; ++i) ExpectSameAsToChars(std::pow(10.0, exponent(random)));
+}
+
+TEST(DecimalDigits, NearTiesAndExactTies) {
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<std::int64_t> sixteen(1000000000000000, 9999999999999999);
+  for (int i = 0; i < 200000; ++i) {
+    // Sixteen digits ending in 5: the double nearest lies next to a tie.
+    const std::int64_t m = sixteen(random) / 10 * 10 + 5;
+    const int e = static_cast<int>(i % 24) - 9;
+    const std::string text = std::to_string(m) + "e" + std::to_string(e - 15);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    ExpectSameAsToChars(value);
+    ExpectSameAsToChars(std::nextafter(value, 0.0));
+    ExpectSameAsToChars(std::nextafter(value, 1e300));
+    // Quarters of integers below 1e14 have exact ties at the 15th digit.
+    ExpectSameAsToChars(static_cast<double>(m % 400000000000000) / 4.0);
+  }
+}
+
+TEST(DecimalDigits, PowersOfTenAndTheirNeighbours) {
+  for (int e = -12; e <= 17; ++e) {
+    const double p = std::pow(10.0, e);
+    double below = p;
+    double above = p;
+    for (int step = 0; step < 64; ++step) {
+      ExpectSameAsToChars(below);
+      ExpectSameAsToChars(above);
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, 1e300);
+    }
+    ExpectSameAsToChars(p * 0.99999999999999949);
+    ExpectSameAsToChars(p * 0.9999999999999995);
+  }
+}
+
+}  // namespace
+}  // namespace tenkova
