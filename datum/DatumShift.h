@@ -1,0 +1,46 @@
+#pragma once
+// The datum shifts on latitude and longitude, slot to slot: Tokyo datum to
+// JGD2000 (grid, else three-parameter) and back (two fixed grid lookups at
+// estimated Tokyo positions, else three-parameter, or failure).
+
+#include <string_view>
+
+#include "common/MessageSink.h"
+#include "common/PointConversion.h"
+#include "datum/CalcMain.h"
+#include "datum/EllipsoidTable.h"
+#include "datum/GridParameterTable.h"
+#include "projection/SlotText.h"
+
+namespace tenkova {
+
+inline constexpr std::string_view kTerritoryCaption = "TKY2JGD";
+inline constexpr std::string_view kEmptyInputText = "入力値がないので変換できません。緯度，経度を入力して下さい。";
+
+// succeeded: the target latitude and longitude slots were written (the
+// flag -1 of the old interface). method: how they came about; Failed when
+// the inverse shift's second lookup found nothing.
+struct ShiftOutcome {
+  bool succeeded = false;
+  ConversionMethod method = ConversionMethod::Grid;
+};
+
+// What a shift works with.
+struct ShiftContext {
+  const GridParameterTable& grid;
+  const EllipsoidTable& ellipsoids;
+  const SlotText& text;
+  MessageSink& messages;
+};
+
+// Reads LatTokyo, LonTokyo; writes LatJgd, LonJgd ("#0" degrees). An empty
+// (or non-numeric) source slot shows the empty-input message and writes
+// nothing. Out-of-territory whole degrees raise a warning each (latitude
+// first) and the conversion goes on.
+ShiftOutcome ShiftTokyoToJgd(EngineSlots& slots, const ShiftContext& context);
+
+// Reads LatJgd, LonJgd; writes LatTokyo, LonTokyo ("#0" degrees), or on
+// failure "-9999." into LatTokyo, LonTokyo, XTokyo and YTokyo.
+ShiftOutcome ShiftJgdToTokyo(EngineSlots& slots, const ShiftContext& context);
+
+}  // namespace tenkova

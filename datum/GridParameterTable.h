@@ -1,0 +1,58 @@
+#pragma once
+// The grid of datum corrections read from a parameter file: one row per
+// third-order mesh, in file order, with an index built after loading.
+//
+// Rows are numbered from 0 here (the first record of the file is row 0).
+// The value under a mesh code belongs to the south-west corner of its mesh.
+
+#include <cstdint>
+#include <vector>
+
+namespace tenkova {
+
+class GridParameterTable {
+ public:
+  static constexpr std::int32_t kCapacity = 500000;
+
+  // Reserves the three columns for reservedRows rows (kCapacity for a load:
+  // no row is ever allocated on its own). The index is built and empty.
+  explicit GridParameterTable(std::int32_t reservedRows = kCapacity);
+
+  // Adds a row; false (and nothing added) when the table is full.
+  bool Append(std::int32_t meshCode, float dB, float dL);
+
+  // Builds the lookup index; call once after the last Append.
+  void BuildIndex();
+
+  std::int32_t RowCount() const { return static_cast<std::int32_t>(meshCode_.size()); }
+  std::int32_t MeshCode(std::int32_t row) const { return meshCode_[static_cast<std::size_t>(row)]; }
+  float dB(std::int32_t row) const { return dB_[static_cast<std::size_t>(row)]; }  // seconds of arc
+  float dL(std::int32_t row) const { return dL_[static_cast<std::size_t>(row)]; }  // seconds of arc
+
+  // The row a search for code finds when it starts at row from and wraps
+  // around: the first row at or after from holding code, else the first row
+  // from row 0 holding it; -1 when no row holds it. From the index, never by
+  // scanning the table. Needs BuildIndex.
+  std::int32_t FindRow(std::int32_t code, std::int32_t from) const;
+
+  // Bytes held by the columns and the index.
+  std::size_t MemoryBytes() const;
+
+ private:
+  struct Entry {
+    std::int32_t code;
+    std::int32_t row;
+  };
+  std::size_t Slot(std::int32_t code) const;
+
+  std::vector<std::int32_t> meshCode_;
+  std::vector<float> dB_;
+  std::vector<float> dL_;
+  // Every row as (code, row), sorted by code then row; the hash table maps a
+  // code to the position of its first entry (-1: empty slot).
+  std::vector<Entry> entries_;
+  std::vector<std::int32_t> slots_;
+  std::uint32_t shift_ = 32;
+};
+
+}  // namespace tenkova

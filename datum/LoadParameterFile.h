@@ -1,0 +1,32 @@
+#pragma once
+// Reading a parameter file into a fresh grid table.
+//
+// The file: two header lines (read and ignored), then one record per line:
+// mesh code (a whole number of up to eight digits), dB and dL (signed
+// decimals, seconds of arc), separated by blanks and/or a comma. dB and dL
+// are stored as the nearest 32-bit floats.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "datum/GridParameterTable.h"
+
+namespace tenkova {
+
+struct ParameterFileLoad {
+  std::unique_ptr<GridParameterTable> table;  // null when refused
+  std::string message;                        // UTF-8 refusal, names the file
+};
+
+// Refuses (table null) a file that cannot be opened or read, a malformed
+// record (the message names the line), more than 500000 records, or no
+// record after the header lines. Blank lines after the last record are
+// ignored; a blank line followed by a record is malformed. On success the
+// table holds every record in file order, with its index built.
+ParameterFileLoad ReadParameterFile(const std::filesystem::path& path);
+
+// One record line: true and the three values when it is well formed.
+bool ParseParameterRecord(std::string_view line, std::int32_t& meshCode, float& dB, float& dL);
+
+}  // namespace tenkova

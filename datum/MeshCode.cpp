@@ -1,0 +1,111 @@
+#include "datum/MeshCode.h"
+
+#include <cmath>
+
+#include "common/NumberPattern.h"
+
+namespace tenkova {
+
+namespace {
+
+// Digits: p first-order latitude band, u longitude band (degrees - 100),
+// q, v second-order row and column, r, w third-order row and column.
+struct MeshDigits {
+  int p, u, q, v, r, w;
+};
+
+int Truncate(double value) { return static_cast<int>(std::trunc(value)); }
+
+MeshPosition Compose(const MeshDigits& d) {
+  MeshPosition m;
+  m.FirstOrder = static_cast<std::int16_t>(d.p * 100 + d.u);
+  m.SecondOrder = static_cast<std::int16_t>(d.q * 10 + d.v);
+  m.ThirdOrder = static_cast<std::int16_t>(d.r * 10 + d.w);
+  m.Code = m.FirstOrder * 10000 + m.SecondOrder * 100 + m.ThirdOrder;
+  return m;
+}
+
+MeshDigits Split(const MeshPosition& m) {
+  return {m.FirstOrder / 100, m.FirstOrder % 100, m.SecondOrder / 10,
+          m.SecondOrder % 10, m.ThirdOrder / 10,  m.ThirdOrder % 10};
+}
+
+void StepEast(MeshDigits& d) {
+  if (d.w == 9) {
+    d.w = 0;
+    if (d.v == 7) {
+      d.v = 0;
+      d.u = d.u + 1;
+    } else {
+      d.v = d.v + 1;
+    }
+  } else {
+    d.w = d.w + 1;
+  }
+}
+
+void StepNorth(MeshDigits& d) {
+  if (d.r == 9) {
+    d.r = 0;
+    if (d.q == 7) {
+      d.q = 0;
+      d.p = d.p + 1;
+    } else {
+      d.q = d.q + 1;
+    }
+  } else {
+    d.r = d.r + 1;
+  }
+}
+
+}  // namespace
+
+std::string MeshPosition::Text() const {
+  return FormatNumber(FirstOrder, "0000") + "-" + FormatNumber(SecondOrder, "00") + "-" +
+         FormatNumber(ThirdOrder, "00");
+}
+
+// 1e-11 and the carries place a point on a boundary in the mesh north or
+// east of it; r is formed from lat * 12 afresh, not from the step before.
+MeshPosition LatLon2MeshCode(double lat, double lon) {
+  MeshDigits d;
+  d.p = Truncate(lat * 1.5);
+  d.u = Truncate(std::trunc(lon) - 100);
+  d.q = Truncate((lat * 1.5 - d.p) * 8);
+  d.v = Truncate((lon - (d.u + 100)) * 8);
+  d.r = Truncate((lat * 12 - d.p * 8 - d.q) * 10 + 1e-11);
+  d.w = Truncate(((lon - (d.u + 100)) * 8 - d.v) * 10 + 1e-11);
+  if (d.r == 10) {
+    d.r = 0;
+    d.q = d.q + 1;
+    if (d.q == 8) {
+      d.q = 0;
+      d.p = d.p + 1;
+    }
+  }
+  if (d.w == 10) {
+    d.w = 0;
+    d.v = d.v + 1;
+    if (d.v == 8) {
+      d.v = 0;
+      d.u = d.u + 1;
+    }
+  }
+  MeshPosition m = Compose(d);
+  m.LatFraction = lat * 120 - d.p * 80 - d.q * 10 - d.r;
+  m.LonFraction = (lon - (d.u + 100)) * 80 - d.v * 10 - d.w;
+  return m;
+}
+
+std::array<MeshPosition, 3> NeighbourMeshCodes(const MeshPosition& base) {
+  const MeshDigits d = Split(base);
+  MeshDigits east = d;
+  StepEast(east);
+  MeshDigits north = d;
+  StepNorth(north);
+  MeshDigits northEast = east;
+  StepNorth(northEast);
+  return {Compose(east), Compose(north), Compose(northEast)};
+}
+
+}  // namespace tenkova

@@ -1,0 +1,46 @@
+#pragma once
+// The three-parameter fallback: geocentric translation between the Tokyo
+// datum (Bessel) and JGD2000 (GRS-80), where the grid has no value.
+
+#include "projection/Ellipsoid.h"
+
+namespace tenkova {
+
+// Tokyo -> JGD2000 translation (metres); no rotation, no scale.
+inline constexpr double kDX = -146.414;
+inline constexpr double kDY = 507.337;
+inline constexpr double kDZ = 680.507;
+
+struct Geocentric {
+  double X = 0, Y = 0, Z = 0;  // metres
+};
+
+struct Geodetic {
+  double phi = 0, lambda = 0;  // radians
+  double h = 0;                // ellipsoidal height (metres)
+};
+
+struct LatLon {
+  double lat = 0, lon = 0;  // decimal degrees
+};
+
+Geocentric Geodetic2Geocentric(double phi, double lambda, double h, const Ellipsoid& ellipsoid);
+
+// Closed form with the parametric latitude, no iteration. On the polar axis
+// (X = Y = 0) nothing is written: out keeps what it held.
+void Geocentric2Geodetic(const Geocentric& point, const Ellipsoid& ellipsoid, Geodetic& out);
+
+Geocentric TranslateTokyoToJgd(const Geocentric& point);
+Geocentric TranslateJgdToTokyo(const Geocentric& point);
+
+// Decimal degrees in and out. bessel and grs80 are the ellipsoids of the two
+// datums. A point that would land on the polar axis (it never comes from
+// plane rectangular coordinates) comes back unchanged.
+LatLon ThreeParamTokyoToJgd(double lat, double lon, const Ellipsoid& bessel, const Ellipsoid& grs80);
+
+// Two passes: the second starts from the height -h1 the first pass found on
+// Bessel, so that the Tokyo point lies on the ellipsoid (height 0) as the
+// forward direction assumes.
+LatLon ThreeParamJgdToTokyo(double lat, double lon, const Ellipsoid& bessel, const Ellipsoid& grs80);
+
+}  // namespace tenkova

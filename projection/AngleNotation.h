@@ -1,0 +1,35 @@
+#pragma once
+// Packed degree-minute-second numbers (D*10000 + M*100 + S, signed) and
+// decimal degrees.
+
+#include <cstdint>
+
+namespace tenkova {
+
+struct DmsParts {
+  double degreesDecimal = 0;  // signed decimal degrees
+  std::int16_t sign = 0;      // -1, 0 or +1
+  double degrees = 0;         // whole degrees of the absolute value
+  double minutes = 0;         // whole minutes of the absolute value
+  double seconds = 0;         // seconds with fraction of the absolute value
+};
+
+// Packed value to decimal degrees. 1e-13 is added to |packed| / 10000 so that
+// 35.3 (35 deg 30 min) is not read as 35 deg 29 min 99.99... seconds. Minute
+// and second digits of 60 or more are taken at face value. Whole parts are
+// kept as doubles so that absurd inputs cannot overflow an integer.
+DmsParts Dms2Deg(double packed);
+
+struct DegParts {
+  bool negative = false;  // sign text "-" when true, " " otherwise
+  double degrees = 0;     // whole degrees (not carried past 359 -> 360)
+  double minutes = 0;     // whole minutes
+  double seconds = 0;     // seconds; 0 after a carry
+};
+
+// Decimal degrees to whole degrees, minutes and seconds of the absolute
+// value. 1e-11 degrees is added before splitting; seconds that would show as
+// "60.00000" are carried into the minutes, and 60 minutes into the degrees.
+DegParts Deg2Dms(double degrees);
+
+}  // namespace tenkova

@@ -1,0 +1,49 @@
+#pragma once
+// The hand-overs between engine stages. Every value that passes from one
+// stage to the next is written into a text slot and read back from it; the
+// text fixes the rounding of the result, so each hand-over is one function
+// here and nothing else formats or reads a slot.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/NumberPattern.h"
+#include "projection/AngleNotation.h"
+
+namespace tenkova {
+
+// The degree piece of a DmsText: "###" shows nothing for 0 degrees, "#0"
+// shows "0".
+enum class DegreePattern { Hashes, HashZero };
+
+class SlotText {
+ public:
+  SlotText();
+
+  // Decimal degrees as DmsText: sign text ("-" or " "), whole degrees with
+  // the degree pattern, minutes with "00", seconds with "00.00000", all from
+  // Deg2Dms (so the carry and the text use the same rounding).
+  void WriteDms(std::string& slot, double degrees, DegreePattern pattern) const;
+
+  // Plane X or Y (metres) with "######.000000".
+  void WritePlane(std::string& slot, double metres) const;
+
+  // An input coordinate (metres) as the 15-significant-digit general text.
+  static void WriteGeneral(std::string& slot, double metres);
+
+  // The number a slot holds (leading blanks and "-" allowed), if any.
+  static std::optional<double> Read(std::string_view slot);
+
+  // A DmsText read back: the packed number through Dms2Deg.
+  static std::optional<DmsParts> ReadDms(std::string_view slot);
+
+ private:
+  NumberPattern hashes_{"###"};
+  NumberPattern hashZero_{"#0"};
+  NumberPattern minutes_{"00"};
+  NumberPattern seconds_{"00.00000"};
+  NumberPattern plane_{"######.000000"};
+};
+
+}  // namespace tenkova

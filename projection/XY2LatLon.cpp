@@ -1,0 +1,107 @@
+#include "projection/XY2LatLon.h"
+
+#include <cmath>
+#include <optional>
+
+#include "projection/AngleFactors.h"
+
+namespace tenkova {
+
+namespace {
+
+// Degrees beyond this could not be split into 16-bit whole degrees.
+constexpr double kLargestDegrees = 32767;
+
+bool Usable(double degrees) { return std::isfinite(degrees) && std::fabs(degrees) <= kLargestDegrees; }
+
+}  // namespace
+
+// Legend: a semi-major axis, e2 first eccentricity squared, c polar radius,
+// ep2 second eccentricity squared, m0 origin scale, phi1 footpoint latitude,
+// yp = Y / m0, t = tan(phi1), eta2 = ep2 cos^2(phi1), N prime-vertical radius.
+// Every line is one rounding step, in the order the results depend on.
+bool XY2LatLon(const ZoneProjection& zone, std::string_view xSlot, std::string_view ySlot,
+               std::string& latSlot, std::string& lonSlot, const SlotText& text,
+               MessageSink& messages) {
+  const ProjectionSeries& s = zone.series;
+  const double a = s.a;
+  const double e2 = s.powers.e2;
+  const double c = s.PolarRadius;
+  const double ep2 = s.SecondEccentricitySquared;
+  const double m0 = OriginScale;
+
+  const std::optional<double> xRead = SlotText::Read(xSlot);
+  const std::optional<double> yRead = SlotText::Read(ySlot);
+  if (!xRead || !yRead) {
+    latSlot.clear();
+    lonSlot.clear();
+    return false;
+  }
+  const double X = *xRead;
+  const double Y = *yRead;
+
+  const double S0 = zone.OriginArc;
+  const double M = X / m0 + S0;
+
+  double phi = zone.phi0;
+  std::int16_t i = 0;
+  for (;;) {
+    ++i;
+    const double phiPrev = phi;
+    const double S = MeridianArc(phi, s.ArcFactor, s.arc);
+    const double sn = std::sin(phi);
+    const double num = std::pow(1 - e2 * sn * sn, 1.5) * ((S - M) * 2);
+    const double den = 3 * e2 * (S - M) * sn * std::cos(phi) * std::sqrt(1 - e2 * sn * sn) - 2 * a * (1 - e2);
+    phi = num / den + phi;
+    if (i > 100) messages.ShowMessage(kProgramTitle, kNonConvergenceText, MessageIcon::None);
+    if (std::fabs(phi - phiPrev) < 1e-14) break;
+    if (i > 100) break;
+  }
+  const double phi1 = phi;
+
+  const double yp = Y / m0;
+  const double t = std::tan(phi1);
+  const double t2 = t * t;
+  const double t4 = t2 * t2;
+  const double t6 = t4 * t2;
+  const double eta2 = ep2 * std::cos(phi1) * std::cos(phi1);
+  const double N = c / std::sqrt(1 + eta2);
+  const double Nc = N * std::cos(phi1);
+
+  double phiSum = std::pow(yp, 8) * ((3633 * t2 + 1385 + 4095 * t4 + 1575 * t6) / (std::pow(N, 8) * 40320));
+  phiSum = phiSum - std::pow(yp, 6) *
+                        ((90 * t2 + 61 + 45 * t4 + 107 * eta2 - 162 * t2 * eta2 - 45 * t4 * eta2) /
+                         (std::pow(N, 6) * 720));
+  const double q = ((3 * t2 + 5 + 6 * eta2 - 6 * t2 * eta2) - 3 * std::pow(eta2, 2)) - 9 * t2 * std::pow(eta2, 2);
+  phiSum = std::pow(yp, 4) * (q / (std::pow(N, 4) * 24)) + phiSum;
+  phiSum = phiSum - std::pow(yp, 2) * ((1 + eta2) / (std::pow(N, 2) + std::pow(N, 2)));
+  phiSum = phiSum * t;
+  const double phiOut = phiSum + phi1;
+
+  double lambdaSum =
+      std::pow(yp, 7) * (-((662 * t2 + 61 + 1320 * t4 + 720 * t6) / (std::pow(N, 6) * 5040 * Nc)));
+  lambdaSum = std::pow(yp, 5) * ((28 * t2 + 5 + 24 * t4 + 6 * eta2 + 8 * t2 * eta2) / (std::pow(N, 4) * 120 * Nc)) +
+              lambdaSum;
+  lambdaSum = lambdaSum - std::pow(yp, 3) * ((2 * t2 + 1 + eta2) / (std::pow(N, 2) * 6 * Nc));
+  lambdaSum = (1 / Nc) * yp + lambdaSum;
+  const double lambdaOut = lambdaSum + zone.lambda0;
+
+  const double latitude = phiOut * RadToDeg;
+  const double longitude = lambdaOut * RadToDeg;
+  if (!Usable(latitude) || !Usable(longitude)) {
+    latSlot.clear();
+    lonSlot.clear();
+    return false;
+  }
+  text.WriteDms(latSlot, latitude, DegreePattern::Hashes);
+  text.WriteDms(lonSlot, longitude, DegreePattern::Hashes);
+  return true;
+}
+
+bool XY2LatLon(const Ellipsoid& ellipsoid, std::int16_t zone, std::string_view xSlot,
+               std::string_view ySlot, std::string& latSlot, std::string& lonSlot,
+               const SlotText& text, MessageSink& messages) {
+  return XY2LatLon(MakeZoneProjection(ellipsoid, zone), xSlot, ySlot, latSlot, lonSlot, text, messages);
+}
+
+}  // namespace tenkova

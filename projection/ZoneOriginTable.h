@@ -1,0 +1,17 @@
+#pragma once
+// Origins of the 19 plane rectangular coordinate systems (zones I to XIX).
+
+#include <cstdint>
+
+namespace tenkova {
+
+struct ZoneOrigin {
+  double latitude = 0;   // packed degrees-minutes-seconds, north
+  double longitude = 0;  // packed degrees-minutes-seconds, east
+};
+
+// The origin of zone 1..19; any other number matches no zone and gives
+// latitude 0 and longitude 0, without complaint.
+ZoneOrigin LookupZoneOrigin(std::int16_t zone);
+
+}  // namespace tenkova

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "datum/GridLookup.h"
+#include "tests/datum/TestGrid.h"
+
+namespace tenkova {
+namespace {
+
+using test::GridRecord;
+using test::MakeTable;
+
+TEST(InterpolateBilinear, CornersAndInside) {
+  EXPECT_EQ(InterpolateBilinear(10, 11, 12, 14, 0.25, 0.5), 11.375);
+  EXPECT_EQ(InterpolateBilinear(10, 11, 12, 14, 0, 0), 10);
+  EXPECT_EQ(InterpolateBilinear(10, 11, 12, 14, 1, 0), 11);
+  EXPECT_EQ(InterpolateBilinear(10, 11, 12, 14, 0, 1), 12);
+  EXPECT_EQ(InterpolateBilinear(10, 11, 12, 14, 1, 1), 14);
+}
+
+// One mesh at 35.5N 139.75E: corners sw 53392600, se 53392601, nw 53392610,
+// ne 53392611.
+std::vector<GridRecord> OneMesh() {
+  return {{53392600, 10, -10}, {53392601, 11, -11}, {53392610, 12, -12}, {53392611, 14, -14.25}};
+}
+
+TEST(LookupGridShift, InsideOnTheCornerAndOutside) {
+  const GridParameterTable table = MakeTable(OneMesh());
+  const GridShift corner = LookupGridShift(table, 35.5, 139.75);
+  EXPECT_EQ(corner.dB, 10);
+  EXPECT_EQ(corner.dL, -10);
+  // x = 0.25 of 45", y = 0.5 of 30".
+  const GridShift inside = LookupGridShift(table, 35.5 + 0.5 / 120, 139.75 + 0.25 / 80);
+  EXPECT_NEAR(inside.dB, 11.375, 1e-9);
+
+  struct Case {
+    const char* name;
+    double lat, lon;
+  } outside[] = {{"north of the domain", 46.000001, 139.75},
+                 {"west of the domain", 35.5, 119.999999},
+                 {"mesh not in the table", 35.6, 139.75}};
+  for (const Case& c : outside) {
+    SCOPED_TRACE(c.name);
+    const GridShift s = LookupGridShift(table, c.lat, c.lon);
+    EXPECT_EQ(s.dB, NoGridValue);
+    EXPECT_EQ(s.dL, NoGridValue);
+  }
+}
+
+TEST(LookupGridShift, DomainBoundsAreInclusive) {
+  // Meshes at the north-east domain corner 46N 154E.
+  const GridParameterTable table =
+      MakeTable({{69540000, 1, 2}, {69540001, 1, 2}, {69540010, 1, 2}, {69540011, 1, 2}});
+  EXPECT_EQ(LookupGridShift(table, 46, 154).dB, 1);
+}
+
+TEST(LookupGridShift, AnyMissingCornerGivesNoValue) {
+  for (std::size_t missing = 0; missing < 4; ++missing) {
+    SCOPED_TRACE(missing);
+    std::vector<GridRecord> records = OneMesh();
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(missing));
+    const GridParameterTable table = MakeTable(records);
+    const GridShift s = LookupGridShift(table, 35.5 + 0.1 / 120, 139.75 + 0.1 / 80);
+    EXPECT_EQ(s.dB, NoGridValue);
+    EXPECT_EQ(s.dL, NoGridValue);
+  }
+  EXPECT_EQ(LookupGridShift(MakeTable({}), 35.5, 139.75).dB, NoGridValue);
+}
+
+// The search order written out plainly: the row the table's index must give.
+std::int32_t LinearSearch(const GridParameterTable& t, std::int32_t code, std::int32_t from) {
+  for (std::int32_t row = from; row < t.RowCount(); ++row)
+    if (t.MeshCode(row) == code) return row;
+  for (std::int32_t row = 0; row < from && row < t.RowCount(); ++row)
+    if (t.MeshCode(row) == code) return row;
+  return -1;
+}
+
+TEST(GridParameterTable, IndexFindsTheRowsOfTheLinearSearch) {
+  std::mt19937 random(20261220);
+  for (int round = 0; round < 20; ++round) {
+    // Few distinct codes, many duplicates, any order.
+    const int distinct = 1 + round * 3;
+    const int rows = round == 0 ? 0 : 5 + round * 17;
+    std::vector<GridRecord> records;
+    std::uniform_int_distribution<int> pick(0, distinct - 1);
+    for (int i = 0; i < rows; ++i) records.push_back({53390000 + pick(random) * 7, 0, 0});
+    std::shuffle(records.begin(), records.end(), random);
+    const GridParameterTable table = MakeTable(records);
+    for (int code = -1; code <= distinct; ++code) {
+      const std::int32_t c = 53390000 + code * 7;
+      for (std::int32_t from = 0; from <= table.RowCount(); ++from) {
+        ASSERT_EQ(table.FindRow(c, from), LinearSearch(table, c, from))
+            << "round " << round << " code " << c << " from " << from;
+      }
+    }
+  }
+}
+
+// A mesh listed twice with different values: the south-west corner takes
+// the first occurrence, each further corner the first at or after the
+// previous corner's row, else (wrapping around) the first from row 0.
+TEST(LookupGridShift, DuplicatedCodesFollowTheSearchOrder) {
+  const GridParameterTable table = MakeTable({
+      {53392601, 21, 0},  // row 0: se, before sw
+      {53392600, 10, 0},  // row 1: sw
+      {53392610, 12, 0},  // row 2: nw, first copy
+      {53392600, 99, 0},  // row 3: sw again, never used
+      {53392601, 11, 0},  // row 4: se, the first at or after row 1
+      {53392611, 14, 0},  // row 5: ne, found by wrapping around from row 6
+      {53392610, 32, 0},  // row 6: nw, the first at or after row 4
+  });
+  const double lat = 35.5 + 0.5 / 120;
+  const double lon = 139.75 + 0.5 / 80;
+  const MeshPosition m = LatLon2MeshCode(lat, lon);
+  EXPECT_EQ(LookupGridShift(table, lat, lon).dB, InterpolateBilinear(10, 11, 32, 14, m.LonFraction, m.LatFraction));
+}
+
+}  // namespace
+}  // namespace tenkova

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "datum/CalcMain.h"
+#include "datum/LoadParameterFile.h"
+#include "tests/datum/TestGrid.h"
+#include "tests/projection/RecordingSink.h"
+
+namespace tenkova {
+namespace {
+
+using test::TempFolder;
+using test::WriteText;
+
+const char* kHeader = "header one 53394597 1 2\r\nheader two\r\n";
+
+TEST(ParseParameterRecord, SeparatorsAndValues) {
+  struct Case {
+    const char* line;
+    bool ok;
+    std::int32_t code;
+    float dB, dL;
+  } cases[] = {
+      {"53394597 11.5 -7.25", true, 53394597, 11.5f, -7.25f},
+      {"  53394597   11.5    -7.25  ", true, 53394597, 11.5f, -7.25f},
+      {"53394597,11.5,-7.25", true, 53394597, 11.5f, -7.25f},
+      {"53394597, 11.5 , -7.25", true, 53394597, 11.5f, -7.25f},
+      {"53394597\t+11.5\t-7.", true, 53394597, 11.5f, -7.0f},
+      {"5339 .5 -0.123456789", true, 5339, 0.5f, -0.123456789f},
+      {"53394597 11.5", false, 0, 0, 0},
+      {"53394597 11.5 -7.25 3", false, 0, 0, 0},
+      {"533945970 11.5 -7.25", false, 0, 0, 0},
+      {"5339459a 11.5 -7.25", false, 0, 0, 0},
+      {"53394597 1e1 -7.25", false, 0, 0, 0},
+      {"53394597 11.5 -", false, 0, 0, 0},
+      {"53394597 11.5,,-7.25", false, 0, 0, 0},
+      {"-53394597 11.5 -7.25", false, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::int32_t code = 0;
+    float dB = 0, dL = 0;
+    ASSERT_EQ(ParseParameterRecord(c.line, code, dB, dL), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(dB, c.dB);
+    EXPECT_EQ(dL, c.dL);
+  }
+}
+
+TEST(ReadParameterFile, SkipsTwoHeaderLinesAndTrailingBlankLines) {
+  TempFolder folder;
+  const auto path = folder.path() / "grid.par";
+  WriteText(path, std::string(kHeader) + "53394597 11.5 -7.25\r\n53394598 1 2\n\r\n   \r\n\r\n");
+  const ParameterFileLoad load = ReadParameterFile(path);
+  ASSERT_TRUE(load.table) << load.message;
+  ASSERT_EQ(load.table->RowCount(), 2);
+  EXPECT_EQ(load.table->MeshCode(0), 53394597);
+  EXPECT_EQ(load.table->dB(0), 11.5f);
+  EXPECT_EQ(load.table->dL(0), -7.25f);
+  EXPECT_EQ(load.table->FindRow(53394598, 0), 1);
+}
+
+TEST(ReadParameterFile, RefusesBadFilesNamingFileAndLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string fragment;
+  } cases[] = {
+      {"malformed record", std::string(kHeader) + "53394597 11.5 -7.25\r\n53394598 x 2\r\n", "4行目"},
+      {"blank line inside the records", std::string(kHeader) + "53394597 11.5 -7.25\r\n\r\n53394598 1 2\r\n",
+       "4行目"},
+      {"no record", std::string(kHeader) + "\r\n", "記録がありません"},
+      {"header only, one line", "only one line", "記録がありません"},
+      {"empty file", "", "記録がありません"},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = folder.path() / "パラメータ.par";
+    WriteText(path, c.text);
+    const ParameterFileLoad load = ReadParameterFile(path);
+    EXPECT_FALSE(load.table);
+    EXPECT_NE(load.message.find(c.fragment), std::string::npos) << load.message;
+    EXPECT_NE(load.message.find("パラメータ.par"), std::string::npos) << load.message;
+  }
+  const ParameterFileLoad missing = ReadParameterFile(folder.path() / "missing.par");
+  EXPECT_FALSE(missing.table);
+  EXPECT_NE(missing.message.find("missing.par"), std::string::npos);
+}
+
+std::string ManyRecords(int count) {
+  std::string text = kHeader;
+  text.reserve(static_cast<std::size_t>(count) * 20 + 64);
+  for (int i = 0; i < count; ++i) text += std::to_string(10000000 + i) + " 1.5 -2.5\n";
+  return text;
+}
+
+TEST(ReadParameterFile, HoldsExactlyTheCapacity) {
+  TempFolder folder;
+  const auto full = folder.path() / "full.par";
+  WriteText(full, ManyRecords(GridParameterTable::kCapacity));
+  const ParameterFileLoad load = ReadParameterFile(full);
+  ASSERT_TRUE(load.table) << load.message;
+  EXPECT_EQ(load.table->RowCount(), 500000);
+  EXPECT_EQ(load.table->FindRow(10000000 + 499999, 0), 499999);
+
+  const auto over = folder.path() / "over.par";
+  WriteText(over, ManyRecords(GridParameterTable::kCapacity + 1));
+  const ParameterFileLoad refused = ReadParameterFile(over);
+  EXPECT_FALSE(refused.table);
+  EXPECT_NE(refused.message.find("500000件を超えています"), std::string::npos) << refused.message;
+}
+
+// A refused load leaves the engine as it was; a shorter file after a longer
+// one replaces the grid completely.
+TEST(CalcMainLoad, RefusalKeepsTheEngineAndShorterFileReplacesTheGrid) {
+  TempFolder folder;
+  const auto good = folder.path() / "good.par";
+  const auto bad = folder.path() / "bad.par";
+  const auto shorter = folder.path() / "shorter.par";
+  test::WriteParameterFile(good, test::MakeGrid(35.9, 36.1, 139.7, 140.0, test::SmoothField));
+  WriteText(bad, std::string(kHeader) + "53394597 11.5\r\n");
+  test::WriteParameterFile(shorter, {{53394597, 1, 2}});
+
+  test::RecordingSink sink;
+  CalcMain engine(sink);
+  ASSERT_TRUE(engine.LoadParameterFile(good).ok);
+  engine.SetZoneNumber(9);
+  const ConvertedPoint before = engine.ConvertTokyoToJgd(1000, 2000);
+  EXPECT_EQ(before.method, ConversionMethod::Grid);
+
+  const LoadResult refused = engine.LoadParameterFile(bad);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.message.find("3行目"), std::string::npos) << refused.message;
+  const ConvertedPoint after = engine.ConvertTokyoToJgd(1000, 2000);
+  EXPECT_EQ(after.x, before.x);
+  EXPECT_EQ(after.y, before.y);
+  EXPECT_EQ(after.method, ConversionMethod::Grid);
+
+  ASSERT_TRUE(engine.LoadParameterFile(shorter).ok);
+  EXPECT_EQ(engine.ConvertTokyoToJgd(1000, 2000).method, ConversionMethod::Fallback);
+}
+
+}  // namespace
+}  // namespace tenkova

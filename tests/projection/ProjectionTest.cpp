@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/NumberText.h"
+#include "projection/AngleFactors.h"
+#include "projection/LatLon2XY.h"
+#include "projection/XY2LatLon.h"
+#include "tests/projection/RecordingSink.h"
+
+namespace tenkova {
+namespace {
+
+const Ellipsoid kBessel = MakeEllipsoid("Bessel", 6377397.155, 299.152813);
+const Ellipsoid kGrs80 = MakeEllipsoid("GRS-80", 6378137, 298.257222101);
+
+TEST(XY2LatLon, CheckValues) {
+  struct Case {
+    const char* name;
+    const Ellipsoid* ellipsoid;
+    int zone;
+    const char* x;
+    const char* y;
+    const char* lat;
+    const char* lon;
+  } cases[] = {
+      {"JGD2000 IX origin", &kGrs80, 9, "0", "0", " 360000.00000", " 1395000.00000"},
+      {"JGD2000 IX", &kGrs80, 9, "11573.375", "22694.98", " 360614.57119", " 1400507.43435"},
+      {"Tokyo IX", &kBessel, 9, "11573.375", "22694.98", " 360614.61089", " 1400507.54291"},
+      {"JGD2000 I", &kGrs80, 1, "-100000", "50000", " 320549.41654", " 1300147.09048"},
+      {"JGD2000 XII", &kGrs80, 12, "150000", "-120000", " 452022.90866", " 1404307.79979"},
+      {"zone 0 has origin 0,0", &kGrs80, 0, "0", "0", " 0000.00000", " 0000.00000"},
+  };
+  const SlotText text;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RecordingSink sink;
+    std::string lat, lon;
+    ASSERT_TRUE(XY2LatLon(*c.ellipsoid, static_cast<std::int16_t>(c.zone), c.x, c.y, lat, lon, text, sink));
+    EXPECT_EQ(lat, c.lat);
+    EXPECT_EQ(lon, c.lon);
+    EXPECT_TRUE(sink.messages.empty());
+  }
+}
+
+TEST(XY2LatLon, RunTimeErrorsNeverWriteANumber) {
+  struct Case {
+    const char* name;
+    const char* x;
+    const char* y;
+  } cases[] = {
+      {"X is no number", "abc", "0"},
+      {"Y is empty", "0", ""},
+      {"absurd Y overflows the series", "0", "1e300"},
+      {"absurd X", "1000000000000000000000000000000000000000000000000000000", "5"},
+  };
+  const SlotText text;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RecordingSink sink;
+    std::string lat = "old", lon = "old";
+    EXPECT_FALSE(XY2LatLon(kGrs80, 9, c.x, c.y, lat, lon, text, sink));
+    EXPECT_EQ(lat, "");
+    EXPECT_EQ(lon, "");
+  }
+}
+
+TEST(LatLon2XY, CheckValues) {
+  struct Case {
+    const char* name;
+    const Ellipsoid* ellipsoid;
+    int zone;
+    const char* lat;
+    const char* lon;
+    const char* x;
+    const char* y;
+  } cases[] = {
+      {"JGD2000 IX", &kGrs80, 9, " 360614.57119", " 1400507.43435", "11573.375030", "22694.979996"},
+      {"Tokyo IX", &kBessel, 9, " 360614.61089", " 1400507.54291", "11573.375128", "22694.980039"},
+      {"JGD2000 I", &kGrs80, 1, " 320549.41654", " 1300147.09048", "-100000.000102", "49999.999956"},
+      {"JGD2000 XII", &kGrs80, 12, " 452022.90866", " 1404307.79979", "150000.000075", "-120000.000043"},
+      {"zone origin", &kGrs80, 9, " 360000.00000", " 1395000.00000", ".000000", ".000000"},
+  };
+  const SlotText text;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string x, y;
+    ASSERT_TRUE(LatLon2XY(*c.ellipsoid, static_cast<std::int16_t>(c.zone), c.lat, c.lon, x, y, text));
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+  }
+}
+
+TEST(LatLon2XY, CentralMeridianAndSides) {
+  const SlotText text;
+  const ZoneProjection zp = MakeZoneProjection(kGrs80, 9);
+  std::string x, y;
+  LatLon2XY(zp, " 370000.00000", " 1395000.00000", x, y, text);
+  EXPECT_EQ(y, ".000000");
+  const double arc = MeridianArc(37 * DegToRad, zp.series.ArcFactor, zp.series.arc);
+  EXPECT_NEAR(*ParseNumber(x), 0.9999 * (arc - zp.OriginArc), 5e-7);
+  LatLon2XY(zp, " 360000.00000", " 1394000.00000", x, y, text);
+  EXPECT_EQ(y.front(), '-');
+  LatLon2XY(zp, " 360000.00000", " 1400000.00000", x, y, text);
+  EXPECT_GT(*ParseNumber(y), 0);
+}
+
+TEST(LatLon2XY, EllipsoidsGiveDifferentResults) {
+  const SlotText text;
+  std::string xb, yb, xg, yg;
+  LatLon2XY(kBessel, 9, " 360614.57119", " 1400507.43435", xb, yb, text);
+  LatLon2XY(kGrs80, 9, " 360614.57119", " 1400507.43435", xg, yg, text);
+  EXPECT_NE(xb, xg);
+  EXPECT_NE(yb, yg);
+}
+
+TEST(LatLon2XY, NoNumberGivesTheFailureMarker) {
+  const SlotText text;
+  std::string x = "old", y = "old";
+  EXPECT_FALSE(LatLon2XY(kGrs80, 9, "", " 1400507.43435", x, y, text));
+  EXPECT_EQ(x, "-9999.");
+  EXPECT_EQ(y, "-9999.");
+}
+
+// X, Y to latitude and longitude and back through the five-decimal seconds of
+// the slots: within 0.2 mm over each zone (|dlambda| up to about 1.5 deg).
+TEST(Projections, RoundTripWithinEachZone) {
+  const SlotText text;
+  test::RecordingSink sink;
+  for (const Ellipsoid* e : {&kBessel, &kGrs80}) {
+    for (std::int16_t zone = 1; zone <= 19; ++zone) {
+      const ZoneProjection zp = MakeZoneProjection(*e, zone);
+      for (double x = -300000; x <= 300000; x += 50000) {
+        for (double y = -130000; y <= 130000; y += 26000) {
+          std::string xs, ys, lat, lon, xb, yb;
+          SlotText::WriteGeneral(xs, x);
+          SlotText::WriteGeneral(ys, y);
+          ASSERT_TRUE(XY2LatLon(zp, xs, ys, lat, lon, text, sink));
+          ASSERT_TRUE(LatLon2XY(zp, lat, lon, xb, yb, text));
+          EXPECT_NEAR(*ParseNumber(xb), x, 0.0002) << e->Name << " zone " << zone << " " << x << "," << y;
+          EXPECT_NEAR(*ParseNumber(yb), y, 0.0002) << e->Name << " zone " << zone << " " << x << "," << y;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(sink.messages.empty());
+}
+
+}  // namespace
+}  // namespace tenkova
