@@ -38,15 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 0) TENKOVA_FUZZ_CHECK(std::fwrite(data, 1, size, out) == size);
   TENKOVA_FUZZ_CHECK(std::fclose(out) == 0);
 
-  // One engine for every input, as in the program: each run reloads.
+  // One engine for every input, as in the program: each run reloads. The
+  // good grid is loaded again only when a fuzzed file was taken.
   static tenkova::fuzzing::CountingSink sink;
   static tenkova::CalcMain engine(sink);
-  TENKOVA_FUZZ_CHECK(engine.LoadParameterFile(tenkova::fuzzing::SmallGridFile()).ok);
-  engine.SetZoneNumber(9);
-  ConvertedPoint before[3][2];
-  for (int i = 0; i < 3; ++i) {
-    before[i][0] = engine.ConvertTokyoToJgd(kPoints[i][0], kPoints[i][1]);
-    before[i][1] = engine.ConvertJgdToTokyo(kPoints[i][0], kPoints[i][1]);
+  static bool good = false;
+  static ConvertedPoint before[3][2];
+  if (!good) {
+    TENKOVA_FUZZ_CHECK(engine.LoadParameterFile(tenkova::fuzzing::SmallGridFile()).ok);
+    engine.SetZoneNumber(9);
+    for (int i = 0; i < 3; ++i) {
+      before[i][0] = engine.ConvertTokyoToJgd(kPoints[i][0], kPoints[i][1]);
+      before[i][1] = engine.ConvertJgdToTokyo(kPoints[i][0], kPoints[i][1]);
+    }
+    good = true;
   }
 
   const tenkova::LoadResult load = engine.LoadParameterFile(file);
@@ -62,5 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (!load.ok) TENKOVA_FUZZ_CHECK(load.message.find("fuzzed.par") != std::string::npos);
+  if (load.ok) good = false;
   return 0;
 }
