@@ -7,7 +7,7 @@ set -euo pipefail
 seconds=${TENKOVA_FUZZ_SECONDS:-20}
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTENKOVA_FUZZ=ON -DTENKOVA_BUILD_TESTS=OFF -DTENKOVA_BUILD_APP=OFF >/dev/null
-cmake --build build/fuzz -j "${TENKOVA_JOBS:-$(nproc)}"
+cmake --build build/fuzz -j "${TENKOVA_JOBS:-$(nproc)}" --target tenkova_fuzzers
 mkdir -p build/fuzz/findings
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
