@@ -36,6 +36,7 @@ const std::filesystem::path& DataFolder() {
 const std::filesystem::path& FullGrid() {
   static const std::filesystem::path path = [] {
     std::filesystem::path p = DataFolder() / "main-islands.par";
+    if (std::filesystem::exists(p)) return p;  // deterministic: made once per build folder
     SyntheticGridOptions options;
     options.areas = MainIslands();
     WriteParameterText(p.string(), MakeSyntheticGrid(options), "Synthetic grid, main islands");
@@ -48,6 +49,7 @@ const std::filesystem::path& FullGrid() {
 const std::filesystem::path& CapacityGrid() {
   static const std::filesystem::path path = [] {
     std::filesystem::path p = DataFolder() / "capacity-shuffled.par";
+    if (std::filesystem::exists(p)) return p;
     SyntheticGridOptions options;
     options.areas = MainIslands();
     options.areas.push_back({26.0, 28.0, 127.0, 129.5});  // more rows to reach the capacity

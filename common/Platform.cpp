@@ -5,8 +5,13 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #include <shellapi.h>
+#else
+#include <iconv.h>
+#include <unistd.h>
 #endif
 
 namespace tenkova {
@@ -57,6 +62,58 @@ bool IsHiddenFile(const std::filesystem::path& path) {
 
 std::string ErrorText(int errorNumber) {
   return std::generic_category().message(errorNumber);
+}
+
+bool IsTerminal(std::FILE* stream) {
+#ifdef _WIN32
+  return ::_isatty(::_fileno(stream)) != 0;
+#else
+  return ::isatty(::fileno(stream)) != 0;
+#endif
+}
+
+void SetBinaryMode(std::FILE* stream) {
+#ifdef _WIN32
+  ::_setmode(::_fileno(stream), _O_BINARY);
+#else
+  (void)stream;
+#endif
+}
+
+std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
+  if (utf8.empty()) return std::string();
+#ifdef _WIN32
+  const int wideSize = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                             static_cast<int>(utf8.size()), nullptr, 0);
+  if (wideSize <= 0) return std::nullopt;
+  std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                        wide.data(), wideSize);
+  BOOL usedDefault = FALSE;
+  const int size = ::WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), wideSize, nullptr, 0,
+                                         nullptr, &usedDefault);
+  if (size <= 0 || usedDefault) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), wideSize, bytes.data(), size, nullptr,
+                        &usedDefault);
+  if (usedDefault) return std::nullopt;
+  return bytes;
+#else
+  iconv_t converter = ::iconv_open("CP932", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string input(utf8);
+  std::string bytes(input.size() * 2 + 4, '\0');  // CP932 never needs more bytes than UTF-8
+  char* in = input.data();
+  std::size_t inLeft = input.size();
+  char* out = bytes.data();
+  std::size_t outLeft = bytes.size();
+  const std::size_t done = ::iconv(converter, &in, &inLeft, &out, &outLeft);
+  ::iconv_close(converter);
+  // A count above zero means characters were replaced by look-alikes: refused too.
+  if (done != 0 || inLeft != 0) return std::nullopt;
+  bytes.resize(bytes.size() - outLeft);
+  return bytes;
+#endif
 }
 
 }  // namespace tenkova

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +32,17 @@ bool IsHiddenFile(const std::filesystem::path& path);
 
 // The system's description of an errno value, as UTF-8 text.
 std::string ErrorText(int errorNumber);
+
+// True when the stream is connected to a terminal (for progress displays
+// that must not end up in redirected output).
+bool IsTerminal(std::FILE* stream);
+
+// Puts the stream in binary mode, so that line ends pass unchanged (a no-op
+// where text and binary mode are the same).
+void SetBinaryMode(std::FILE* stream);
+
+// UTF-8 text as CP932 (Shift_JIS) bytes; none when a character has no CP932
+// form or the text is not valid UTF-8.
+std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 
 }  // namespace tenkova

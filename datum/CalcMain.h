@@ -12,6 +12,7 @@
 
 #include "common/MessageSink.h"
 #include "common/PointConversion.h"
+#include "datum/EngineSlots.h"
 
 namespace tenkova {
 
@@ -19,12 +20,6 @@ namespace tenkova {
 struct LoadResult {
   bool ok = false;
   std::string message;  // UTF-8, names the file (and the line of a malformed record)
-};
-
-// The eight text slots through which the stages hand values on.
-struct EngineSlots {
-  std::string LatTokyo, LonTokyo, LatJgd, LonJgd;
-  std::string XTokyo, YTokyo, XJgd, YJgd;
 };
 
 class CalcMain {

@@ -7,8 +7,8 @@
 
 #include "common/MessageSink.h"
 #include "common/PointConversion.h"
-#include "datum/CalcMain.h"
 #include "datum/EllipsoidTable.h"
+#include "datum/EngineSlots.h"
 #include "datum/GridParameterTable.h"
 #include "projection/SlotText.h"
 

@@ -20,20 +20,18 @@ bool GridParameterTable::Append(std::int32_t meshCode, float dB, float dL) {
   return true;
 }
 
-std::size_t GridParameterTable::Slot(std::int32_t code) const {
+std::size_t GridParameterTable::SlotOf(std::int32_t code) const {
   // Fibonacci hashing: the top bits of code * 2^32 / golden ratio.
   const std::uint32_t h = static_cast<std::uint32_t>(code) * 2654435769u;
-  return shift_ >= 32 ? 0 : static_cast<std::size_t>(h >> shift_);
+  return static_cast<std::size_t>(h >> shift_);
 }
 
 void GridParameterTable::BuildIndex() {
   const std::size_t n = meshCode_.size();
-  entries_.clear();
-  entries_.reserve(n);
-  for (std::size_t row = 0; row < n; ++row) {
-    entries_.push_back({meshCode_[row], static_cast<std::int32_t>(row)});
-  }
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+  std::vector<Entry> entries;
+  entries.reserve(n);
+  for (std::size_t row = 0; row < n; ++row) entries.push_back({meshCode_[row], static_cast<std::int32_t>(row)});
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     return a.code != b.code ? a.code < b.code : a.row < b.row;
   });
 
@@ -41,34 +39,38 @@ void GridParameterTable::BuildIndex() {
   std::uint32_t bits = 4;
   while ((std::size_t{1} << bits) < 2 * n) ++bits;
   shift_ = 32 - bits;
-  slots_.assign(std::size_t{1} << bits, -1);
+  slots_.assign(std::size_t{1} << bits, Slot{-1, -1});
+  duplicates_.clear();
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (i > 0 && entries_[i - 1].code == entries_[i].code) continue;
-    std::size_t s = Slot(entries_[i].code);
-    while (slots_[s] >= 0) s = (s + 1) & mask;
-    slots_[s] = static_cast<std::int32_t>(i);
+  for (std::size_t i = 0; i < entries.size();) {
+    std::size_t end = i + 1;
+    while (end < entries.size() && entries[end].code == entries[i].code) ++end;
+    Slot slot{entries[i].code, entries[i].row};
+    if (end - i > 1) {
+      slot.row = -static_cast<std::int32_t>(duplicates_.size()) - 1;
+      duplicates_.insert(duplicates_.end(), entries.begin() + static_cast<std::ptrdiff_t>(i),
+                         entries.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    std::size_t s = SlotOf(slot.code);
+    while (slots_[s].code >= 0) s = (s + 1) & mask;
+    slots_[s] = slot;
+    i = end;
   }
 }
 
 std::int32_t GridParameterTable::FindRow(std::int32_t code, std::int32_t from) const {
-  if (slots_.empty()) return -1;
+  if (slots_.empty() || code < 0) return -1;
   const std::size_t mask = slots_.size() - 1;
-  std::size_t s = Slot(code);
-  std::int32_t first = -1;
-  while (slots_[s] >= 0) {
-    if (entries_[static_cast<std::size_t>(slots_[s])].code == code) {
-      first = slots_[s];
-      break;
-    }
+  std::size_t s = SlotOf(code);
+  while (slots_[s].code != code) {
+    if (slots_[s].code < 0) return -1;
     s = (s + 1) & mask;
   }
-  if (first < 0) return -1;
-  const auto begin = entries_.begin() + first;
-  // The usual case: the code occurs once.
-  if (begin + 1 == entries_.end() || (begin + 1)->code != code) return begin->row;
+  const std::int32_t row = slots_[s].row;
+  if (row >= 0) return row;  // the usual case: the code occurs once
+  const auto begin = duplicates_.begin() + (-row - 1);
   if (begin->row >= from) return begin->row;
-  const auto end = std::upper_bound(begin, entries_.end(), code,
+  const auto end = std::upper_bound(begin, duplicates_.end(), code,
                                     [](std::int32_t c, const Entry& e) { return c < e.code; });
   const auto at = std::lower_bound(begin, end, from, [](const Entry& e, std::int32_t r) { return e.row < r; });
   return at != end ? at->row : begin->row;
@@ -76,8 +78,8 @@ std::int32_t GridParameterTable::FindRow(std::int32_t code, std::int32_t from) c
 
 std::size_t GridParameterTable::MemoryBytes() const {
   return meshCode_.capacity() * sizeof(std::int32_t) + dB_.capacity() * sizeof(float) +
-         dL_.capacity() * sizeof(float) + entries_.capacity() * sizeof(Entry) +
-         slots_.capacity() * sizeof(std::int32_t);
+         dL_.capacity() * sizeof(float) + slots_.capacity() * sizeof(Slot) +
+         duplicates_.capacity() * sizeof(Entry);
 }
 
 }  // namespace tenkova

@@ -43,15 +43,21 @@ class GridParameterTable {
     std::int32_t code;
     std::int32_t row;
   };
-  std::size_t Slot(std::int32_t code) const;
+  // A hash slot: the code and, for a code held by one row, that row; for a
+  // code held by several rows, -(position of its first entry + 1) in
+  // duplicates_. code -1 marks an empty slot (mesh codes are never negative).
+  struct Slot {
+    std::int32_t code;
+    std::int32_t row;
+  };
+  std::size_t SlotOf(std::int32_t code) const;
 
   std::vector<std::int32_t> meshCode_;
   std::vector<float> dB_;
   std::vector<float> dL_;
-  // Every row as (code, row), sorted by code then row; the hash table maps a
-  // code to the position of its first entry (-1: empty slot).
-  std::vector<Entry> entries_;
-  std::vector<std::int32_t> slots_;
+  std::vector<Slot> slots_;
+  // The rows of every duplicated code as (code, row), sorted by code then row.
+  std::vector<Entry> duplicates_;
   std::uint32_t shift_ = 32;
 };
 

@@ -17,7 +17,8 @@ PlanePoint GaussKrugerForward(double phi, double lambda, const ZoneProjection& z
   const double t2 = t * t;
   const double t4 = t2 * t2;
   const double t6 = t4 * t2;
-  const double C2 = std::cos(phi) * std::cos(phi);
+  const double cosPhi = std::cos(phi);  // taken once: the same call gives the same value
+  const double C2 = cosPhi * cosPhi;
   const double eta2 = C2 * ep2;
   const double N = c / std::sqrt(1 + eta2);
   const double dl = lambda - zone.lambda0;
@@ -26,16 +27,18 @@ PlanePoint GaussKrugerForward(double phi, double lambda, const ZoneProjection& z
   const double dl6 = dl4 * dl2;
   const double S = MeridianArc(phi, s.ArcFactor, s.arc);
 
-  const double x8 = std::pow(C2, 3) * (-(3111 * t2 - 1385 - 543 * t4 + t6) * dl6) / 40320;
-  const double x6 = std::pow(C2, 2) * (58 * t2 - 61 - t4 - 270 * eta2 + 330 * t2 * eta2) * dl4 / 720;
+  const double C2p3 = std::pow(C2, 3);
+  const double C2p2 = std::pow(C2, 2);
+  const double x8 = C2p3 * (-(3111 * t2 - 1385 - 543 * t4 + t6) * dl6) / 40320;
+  const double x6 = C2p2 * (58 * t2 - 61 - t4 - 270 * eta2 + 330 * t2 * eta2) * dl4 / 720;
   const double x4 = (5 - t2 + 9 * eta2 + 4 * eta2 * eta2) * dl2 * C2 / 24;
   PlanePoint p;
   p.x = ((((x8 - x6) + x4) + 1.0 / 2) * N * C2 * t * dl2 + S - S0) * m0;
 
-  const double y7 = std::pow(C2, 3) * (-(479 * t2 - 61 - 179 * t4 + t6) * dl6) / 5040;
-  const double y5 = std::pow(C2, 2) * (18 * t2 - 5 - t4 - 14 * eta2 + 58 * t2 * eta2) * dl4 / 120;
+  const double y7 = C2p3 * (-(479 * t2 - 61 - 179 * t4 + t6) * dl6) / 5040;
+  const double y5 = C2p2 * (18 * t2 - 5 - t4 - 14 * eta2 + 58 * t2 * eta2) * dl4 / 120;
   const double y3 = (t2 - 1 - eta2) * dl2 * C2 / 6;
-  p.y = N * (y7 - y5 - y3 + 1) * std::cos(phi) * dl * m0;
+  p.y = N * (y7 - y5 - y3 + 1) * cosPhi * dl * m0;
   return p;
 }
 

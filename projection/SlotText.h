@@ -17,9 +17,18 @@ namespace tenkova {
 // shows "0".
 enum class DegreePattern { Hashes, HashZero };
 
+// The texts are those of the number patterns ("###", "#0", "00",
+// "00.00000", "######.000000") and of the general text form. For the values
+// the stages produce, the writers take a direct path that gives the same
+// characters, and fall back on the patterns wherever that could differ (a
+// value whose rounding lies within the error bound of a half); the readers
+// take the exact quotient of the digits by a power of ten where it is the
+// correctly rounded value, and the general reader otherwise.
 class SlotText {
  public:
-  SlotText();
+  // fastPaths false: every text through the patterns and the general
+  // reader (the reference the direct paths are tested against).
+  explicit SlotText(bool fastPaths = true);
 
   // Decimal degrees as DmsText: sign text ("-" or " "), whole degrees with
   // the degree pattern, minutes with "00", seconds with "00.00000", all from
@@ -34,6 +43,8 @@ class SlotText {
 
   // The number a slot holds (leading blanks and "-" allowed), if any.
   static std::optional<double> Read(std::string_view slot);
+  // Read through the general reader alone.
+  static std::optional<double> ReadByParser(std::string_view slot);
 
   // A DmsText read back: the packed number through Dms2Deg.
   static std::optional<DmsParts> ReadDms(std::string_view slot);
@@ -44,6 +55,7 @@ class SlotText {
   NumberPattern minutes_{"00"};
   NumberPattern seconds_{"00.00000"};
   NumberPattern plane_{"######.000000"};
+  bool fast_ = true;
 };
 
 }  // namespace tenkova

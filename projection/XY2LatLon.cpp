@@ -50,8 +50,9 @@ bool XY2LatLon(const ZoneProjection& zone, std::string_view xSlot, std::string_v
     const double phiPrev = phi;
     const double S = MeridianArc(phi, s.ArcFactor, s.arc);
     const double sn = std::sin(phi);
-    const double num = std::pow(1 - e2 * sn * sn, 1.5) * ((S - M) * 2);
-    const double den = 3 * e2 * (S - M) * sn * std::cos(phi) * std::sqrt(1 - e2 * sn * sn) - 2 * a * (1 - e2);
+    const double w = 1 - e2 * sn * sn;
+    const double num = std::pow(w, 1.5) * ((S - M) * 2);
+    const double den = 3 * e2 * (S - M) * sn * std::cos(phi) * std::sqrt(w) - 2 * a * (1 - e2);
     phi = num / den + phi;
     if (i > 100) messages.ShowMessage(kProgramTitle, kNonConvergenceText, MessageIcon::None);
     if (std::fabs(phi - phiPrev) < 1e-14) break;
@@ -59,30 +60,35 @@ bool XY2LatLon(const ZoneProjection& zone, std::string_view xSlot, std::string_v
   }
   const double phi1 = phi;
 
+  // A power or cosine that occurs more than once is taken once: the same
+  // call gives the same value.
   const double yp = Y / m0;
   const double t = std::tan(phi1);
   const double t2 = t * t;
   const double t4 = t2 * t2;
   const double t6 = t4 * t2;
-  const double eta2 = ep2 * std::cos(phi1) * std::cos(phi1);
+  const double cosPhi1 = std::cos(phi1);
+  const double eta2 = ep2 * cosPhi1 * cosPhi1;
   const double N = c / std::sqrt(1 + eta2);
-  const double Nc = N * std::cos(phi1);
+  const double Nc = N * cosPhi1;
+  const double N2 = std::pow(N, 2);
+  const double N4 = std::pow(N, 4);
+  const double N6 = std::pow(N, 6);
+  const double N8 = std::pow(N, 8);
+  const double eta4 = std::pow(eta2, 2);
 
-  double phiSum = std::pow(yp, 8) * ((3633 * t2 + 1385 + 4095 * t4 + 1575 * t6) / (std::pow(N, 8) * 40320));
+  double phiSum = std::pow(yp, 8) * ((3633 * t2 + 1385 + 4095 * t4 + 1575 * t6) / (N8 * 40320));
   phiSum = phiSum - std::pow(yp, 6) *
-                        ((90 * t2 + 61 + 45 * t4 + 107 * eta2 - 162 * t2 * eta2 - 45 * t4 * eta2) /
-                         (std::pow(N, 6) * 720));
-  const double q = ((3 * t2 + 5 + 6 * eta2 - 6 * t2 * eta2) - 3 * std::pow(eta2, 2)) - 9 * t2 * std::pow(eta2, 2);
-  phiSum = std::pow(yp, 4) * (q / (std::pow(N, 4) * 24)) + phiSum;
-  phiSum = phiSum - std::pow(yp, 2) * ((1 + eta2) / (std::pow(N, 2) + std::pow(N, 2)));
+                        ((90 * t2 + 61 + 45 * t4 + 107 * eta2 - 162 * t2 * eta2 - 45 * t4 * eta2) / (N6 * 720));
+  const double q = ((3 * t2 + 5 + 6 * eta2 - 6 * t2 * eta2) - 3 * eta4) - 9 * t2 * eta4;
+  phiSum = std::pow(yp, 4) * (q / (N4 * 24)) + phiSum;
+  phiSum = phiSum - std::pow(yp, 2) * ((1 + eta2) / (N2 + N2));
   phiSum = phiSum * t;
   const double phiOut = phiSum + phi1;
 
-  double lambdaSum =
-      std::pow(yp, 7) * (-((662 * t2 + 61 + 1320 * t4 + 720 * t6) / (std::pow(N, 6) * 5040 * Nc)));
-  lambdaSum = std::pow(yp, 5) * ((28 * t2 + 5 + 24 * t4 + 6 * eta2 + 8 * t2 * eta2) / (std::pow(N, 4) * 120 * Nc)) +
-              lambdaSum;
-  lambdaSum = lambdaSum - std::pow(yp, 3) * ((2 * t2 + 1 + eta2) / (std::pow(N, 2) * 6 * Nc));
+  double lambdaSum = std::pow(yp, 7) * (-((662 * t2 + 61 + 1320 * t4 + 720 * t6) / (N6 * 5040 * Nc)));
+  lambdaSum = std::pow(yp, 5) * ((28 * t2 + 5 + 24 * t4 + 6 * eta2 + 8 * t2 * eta2) / (N4 * 120 * Nc)) + lambdaSum;
+  lambdaSum = lambdaSum - std::pow(yp, 3) * ((2 * t2 + 1 + eta2) / (N2 * 6 * Nc));
   lambdaSum = (1 / Nc) * yp + lambdaSum;
   const double lambdaOut = lambdaSum + zone.lambda0;
 

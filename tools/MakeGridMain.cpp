@@ -1,7 +1,10 @@
 // tenkova-makegrid: writes a synthetic parameter file.
 //
 //   tenkova-makegrid [--seed N] [--shuffle] [--holes N] [--hole-size N]
-//                    [--area LAT0 LAT1 LON0 LON1]... OUT.par
+//                    [--hole-at LAT LON]... [--area LAT0 LAT1 LON0 LON1]... OUT.par
+//
+// --holes N removes N square holes at random, --hole-at one whose south-west
+// corner is LAT, LON (degrees); both hole-size corners on a side (default 3).
 //
 // Without --area the grid covers the four main islands (about 450,000 rows).
 
@@ -31,6 +34,9 @@ int main(int argc, char** argv) {
         options.shuffle = true;
       } else if (a == "--holes") {
         options.holes = std::stoi(next());
+      } else if (a == "--hole-at") {
+        const double lat = std::stod(next());
+        options.holesAt.push_back({lat, std::stod(next())});
       } else if (a == "--hole-size") {
         options.holeSize = std::stoi(next());
       } else if (a == "--area") {
@@ -52,7 +58,7 @@ int main(int argc, char** argv) {
   if (out.empty()) {
     std::fprintf(stderr,
                  "usage: tenkova-makegrid [--seed N] [--shuffle] [--holes N] [--hole-size N]\n"
-                 "                        [--area LAT0 LAT1 LON0 LON1]... OUT.par\n");
+                 "                        [--hole-at LAT LON]... [--area LAT0 LAT1 LON0 LON1]... OUT.par\n");
     return 2;
   }
   if (options.areas.empty()) options.areas = MainIslands();

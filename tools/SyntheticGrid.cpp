@@ -68,6 +68,11 @@ std::vector<SyntheticRecord> MakeSyntheticGrid(const SyntheticGridOptions& optio
         for (int dj = 0; dj < options.holeSize; ++dj) corners.erase({centre.first + di, centre.second + dj});
     }
   }
+  for (const auto& [lat, lon] : options.holesAt) {
+    const int i0 = static_cast<int>(std::lround(lat * 120)), j0 = static_cast<int>(std::lround(lon * 80));
+    for (int di = 0; di < options.holeSize; ++di)
+      for (int dj = 0; dj < options.holeSize; ++dj) corners.erase({i0 + di, j0 + dj});
+  }
   const Field field(options.seed);
   std::vector<SyntheticRecord> records;
   records.reserve(corners.size());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tenkova {
@@ -20,8 +21,9 @@ struct MeshArea {
 struct SyntheticGridOptions {
   std::vector<MeshArea> areas;  // their union is covered
   std::uint32_t seed = 1;
-  int holes = 0;         // square holes of holeSize x holeSize missing corners
+  int holes = 0;         // square holes of holeSize x holeSize missing corners, at random
   int holeSize = 3;
+  std::vector<std::pair<double, double>> holesAt;  // holes with their south-west corner here (degrees)
   bool shuffle = false;  // rows in random order instead of ascending code
 };
 

@@ -1,5 +1,6 @@
 # Builds the libFuzzer targets with clang and runs each one briefly, from its
-# committed seeds (fuzz/corpus/<name>) and a scratch corpus under build/fuzz.
+# committed seeds (fuzz/corpus/<name>, and fixtures of its kind) and a scratch
+# corpus under build/fuzz.
 # A crash, a broken property, a leak, undefined behaviour or an input slower
 # than the timeout fails the step; the input is kept in build/fuzz/findings.
 # TENKOVA_FUZZ_SECONDS sets the time per target (default 20).
@@ -19,9 +20,17 @@ for exe in build/fuzz/fuzz/fuzz_*; do
   scratch=build/fuzz/corpus/$name
   mkdir -p "$scratch"
   log=build/fuzz/$name.log
+  seeds=()
+  [ -d "fuzz/corpus/$name" ] && seeds+=("fuzz/corpus/$name")
+  # The test fixtures are seeds too, where they are the target's kind of input.
+  case $name in
+    parameter_file) seeds+=(tests/fixtures/cli tests/fixtures/app) ;;
+    line_reader) seeds+=(tests/fixtures/app) ;;
+  esac
+  for d in "${seeds[@]}"; do [ -d "$d" ] || { echo "fuzz: seed folder $d is missing"; exit 1; }; done
   if "$exe" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=4096 \
        -print_final_stats=1 -artifact_prefix=build/fuzz/findings/"$name"- \
-       "$scratch" "fuzz/corpus/$name" >"$log" 2>&1; then
+       "$scratch" "${seeds[@]}" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     total=$((total + ${runs:-0}))
     echo "fuzz $name: ${runs:-?} inputs, no finding"

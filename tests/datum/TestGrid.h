@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,16 @@ struct GridRecord {
   double dB, dL;
 };
 
-// A folder of its own per test, removed afterwards.
+// A folder of its own per test and process (other builds may run the same
+// test at the same time), removed afterwards.
 class TempFolder {
  public:
   TempFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::random_device random;
     path_ = std::filesystem::temp_directory_path() /
-            ("tenkova-" + std::string(info->test_suite_name()) + "-" + info->name());
+            ("tenkova-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+             std::to_string(random()) + std::to_string(random()));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

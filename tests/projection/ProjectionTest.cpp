@@ -65,6 +65,20 @@ TEST(XY2LatLon, RunTimeErrorsNeverWriteANumber) {
   }
 }
 
+// An absurd X keeps the footpoint iteration from converging: the message
+// comes once, during the 101st update, and no number reaches the slots.
+TEST(XY2LatLon, NonConvergenceMessageOnce) {
+  const SlotText text;
+  test::RecordingSink sink;
+  std::string lat = "old", lon = "old";
+  EXPECT_FALSE(XY2LatLon(kGrs80, 9, "100000000000000000000", "0", lat, lon, text, sink));
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0].caption, "Tenkova");
+  EXPECT_EQ(sink.messages[0].text, "異性緯度を求めるのに収束しません。");
+  EXPECT_EQ(sink.messages[0].icon, MessageIcon::None);
+  EXPECT_EQ(lat, "");
+}
+
 TEST(LatLon2XY, CheckValues) {
   struct Case {
     const char* name;

@@ -1,0 +1,33 @@
+#include "app/FileSelect.h"
+
+#include <exception>
+#include <system_error>
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace tenkova::FileSelect {
+
+namespace {
+
+QString ErrorBoxText(int number, const char* description) {
+  return QString::number(number) + QStringLiteral("/") + QString::fromLocal8Bit(description);
+}
+
+}  // namespace
+
+QString BrowseFolder(QString& start, Dialogs& dialogs, QWidget* owner) {
+  if (start.isEmpty()) start = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+  const QString caption = QString::fromUtf8(kProgramTitle.data(), static_cast<qsizetype>(kProgramTitle.size()));
+  try {
+    const std::optional<QString> chosen = dialogs.ChooseFolder(owner, kBrowseTitle, start);
+    return chosen ? *chosen : start;
+  } catch (const std::system_error& error) {
+    dialogs.Message(owner, caption, ErrorBoxText(error.code().value(), error.what()), MessageIcon::Stop);
+  } catch (const std::exception& error) {
+    dialogs.Message(owner, caption, ErrorBoxText(0, error.what()), MessageIcon::Stop);
+  }
+  return QString();
+}
+
+}  // namespace tenkova::FileSelect

@@ -1,0 +1,15 @@
+// tenkova: the window.
+#include <QApplication>
+
+#include "app/QtDialogs.h"
+#include "app/SettingsStore.h"
+#include "app/frmMain.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  tenkova::SettingsStore settings;
+  tenkova::QtDialogs dialogs;
+  tenkova::frmMain window(settings, dialogs);
+  window.show();
+  return application.exec();
+}

@@ -1,0 +1,19 @@
+#include "cli/CommandOptions.h"
+
+#include <charconv>
+#include <string_view>
+#include <system_error>
+
+namespace tenkova::cli {
+
+int ZonePosition(const std::string& zoneText) {
+  std::string_view text = zoneText;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  int zone = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), zone);
+  if (error != std::errc() || end != text.data() + text.size() || zone < 1 || zone > 19) return -1;
+  return zone;
+}
+
+}  // namespace tenkova::cli

@@ -1,0 +1,32 @@
+#pragma once
+// The options of the two commands as given on the command line (UTF-8).
+
+#include <string>
+
+#include "batch/ConversionRequest.h"
+
+namespace tenkova::cli {
+
+struct ConvertOptions {
+  std::string parameterFile;
+  std::string zone;  // the text given; "1" to "19" name a zone
+  std::string digits = "4";
+  Direction direction = Direction::TokyoToJgd;
+  bool deleteBackup = false;
+  std::string reportFile;  // empty: no report
+  std::string target;      // a .sim file or a folder
+};
+
+struct PointsOptions {
+  std::string parameterFile;
+  std::string zone;
+  Direction direction = Direction::TokyoToJgd;
+  bool slots = false;   // append the eight engine slot texts
+  bool method = false;  // append grid, fallback or failed
+};
+
+// The zone list position that a zone text stands for: 1 to 19 for the
+// whole numbers "1" to "19" (blanks around allowed), -1 for any other text.
+int ZonePosition(const std::string& zoneText);
+
+}  // namespace tenkova::cli

@@ -1,0 +1,203 @@
+#include "cli/CsvReport.h"
+
+#include <cmath>
+#include <optional>
+
+#include "common/NumberText.h"
+#include "common/Platform.h"
+
+namespace tenkova::cli {
+
+namespace {
+
+// The header row in CP932:
+// "ﾌｧｲﾙ,行番号,点番号,点名,変換前X,変換前Y,変換後X,変換後Y,差X,差Y,変換方法"
+constexpr std::string_view kHeader =
+    "\xcc\xa7\xb2\xd9,"                  // ﾌｧｲﾙ
+    "\x8d\x73\x94\xd4\x8d\x86,"          // 行番号
+    "\x93\x5f\x94\xd4\x8d\x86,"          // 点番号
+    "\x93\x5f\x96\xbc,"                  // 点名
+    "\x95\xcf\x8a\xb7\x91\x4fX,"         // 変換前X
+    "\x95\xcf\x8a\xb7\x91\x4fY,"         // 変換前Y
+    "\x95\xcf\x8a\xb7\x8c\xe3X,"         // 変換後X
+    "\x95\xcf\x8a\xb7\x8c\xe3Y,"         // 変換後Y
+    "\x8d\xb7X,"                         // 差X
+    "\x8d\xb7Y,"                         // 差Y
+    "\x95\xcf\x8a\xb7\x95\xfb\x96\x40";  // 変換方法
+
+// Rows are collected up to this size before they are written.
+constexpr std::size_t kWriteSize = std::size_t{1} << 16;
+
+std::string_view OutcomeName(RecordOutcome outcome) {
+  switch (outcome) {
+    case RecordOutcome::Grid:
+      return "grid";
+    case RecordOutcome::Fallback:
+      return "fallback";
+    case RecordOutcome::Failed:
+      return "failed";
+    case RecordOutcome::Unchanged:
+      return "unchanged";
+  }
+  return "unchanged";
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string ReportFileText(const std::filesystem::path& path) {
+  const std::string utf8 = PathToUtf8(path);
+  const std::optional<std::string> cp932 = Utf8ToCp932(utf8);
+  return cp932 ? *cp932 : utf8;
+}
+
+CsvReport::CsvReport(std::FILE* file, std::filesystem::path path, const std::string& outputPattern)
+    : file_(file), path_(std::move(path)), pattern_(outputPattern) {
+  row_.append(kHeader);
+  EndRow();
+}
+
+CsvReport::~CsvReport() {
+  if (file_) std::fclose(file_);
+}
+
+namespace {
+
+// One CSV field and its comma, quoted when it holds a comma, a quote or a
+// line break.
+void AppendCsvField(std::string& out, std::string_view bytes) {
+  if (bytes.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out.append(bytes);
+  } else {
+    out += '"';
+    for (const char c : bytes) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  }
+  out += ',';
+}
+
+}  // namespace
+
+std::string ReportFileField(const std::filesystem::path& path) {
+  std::string field;
+  AppendCsvField(field, ReportFileText(path));
+  return field;
+}
+
+void CsvReport::AppendField(std::string_view bytes) { AppendCsvField(row_, bytes); }
+
+void CsvReport::EndRow() {
+  if (!row_.empty() && row_.back() == ',') row_.pop_back();
+  row_ += "\r\n";
+  if (row_.size() >= kWriteSize) Write();
+}
+
+void CsvReport::Write() {
+  if (file_ && !row_.empty() && std::fwrite(row_.data(), 1, row_.size(), file_) != row_.size()) failed_ = true;
+  row_.clear();
+}
+
+void CsvReport::OnRecord(const RecordEvent& event) {
+  if (event.file != lastFile_ || lastFileField_.empty()) {
+    lastFile_ = event.file;
+    lastFileField_ = ReportFileText(event.file);
+  }
+  const std::string_view xBefore = TrimBlanks(event.xText);
+  const std::string_view yBefore = TrimBlanks(event.yText);
+  AppendField(lastFileField_);
+  AppendField(std::to_string(event.lineNumber));
+  AppendField(event.pointNumber);
+  AppendField(event.pointName);
+  AppendField(xBefore);
+  AppendField(yBefore);
+  if (event.outcome == RecordOutcome::Unchanged) {
+    AppendField(xBefore);
+    AppendField(yBefore);
+    AppendField("");
+    AppendField("");
+  } else {
+    const std::string xAfter = pattern_.Format(event.xAfter);
+    const std::string yAfter = pattern_.Format(event.yAfter);
+    AppendField(xAfter);
+    AppendField(yAfter);
+    if (event.outcome == RecordOutcome::Failed) {
+      AppendField("");
+      AppendField("");
+    } else {
+      // The differences of the values as written, so that they agree with
+      // the file to its last digit.
+      const std::optional<double> xWritten = ParseNumber(xAfter);
+      const std::optional<double> yWritten = ParseNumber(yAfter);
+      AppendField(xWritten ? pattern_.Format(*xWritten - event.xBefore) : std::string());
+      AppendField(yWritten ? pattern_.Format(*yWritten - event.yBefore) : std::string());
+    }
+  }
+  AppendField(OutcomeName(event.outcome));
+  EndRow();
+}
+
+bool CsvReport::Finish(const std::vector<std::filesystem::path>& dropFiles) {
+  Write();
+  if (file_) {
+    if (std::fclose(file_) != 0) failed_ = true;
+    file_ = nullptr;
+  }
+  if (!failed_ && !dropFiles.empty() && !DropRows(dropFiles)) failed_ = true;
+  return !failed_;
+}
+
+// Copies the report without the rows that begin with one of the files'
+// fields, then puts the copy in its place. Rows end at CR LF outside quotes.
+bool CsvReport::DropRows(const std::vector<std::filesystem::path>& dropFiles) {
+  std::vector<std::string> prefixes;
+  for (const std::filesystem::path& file : dropFiles) prefixes.push_back(ReportFileField(file));
+  std::filesystem::path kept = path_;
+  kept += ".tmp";
+  std::FILE* in = OpenFile(path_, "rb");
+  if (!in) return false;
+  std::FILE* out = OpenFile(kept, "wb");
+  if (!out) {
+    std::fclose(in);
+    return false;
+  }
+  bool ok = true;
+  std::string row;
+  bool quoted = false;
+  const auto endRow = [&] {
+    bool drop = false;
+    for (const std::string& prefix : prefixes) drop = drop || row.starts_with(prefix);
+    if (!drop && std::fwrite(row.data(), 1, row.size(), out) != row.size()) ok = false;
+    row.clear();
+  };
+  char buffer[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    for (std::size_t i = 0; i < got; ++i) {
+      const char c = buffer[i];
+      row += c;
+      if (c == '"') quoted = !quoted;
+      if (!quoted && c == '\n' && row.size() >= 2 && row[row.size() - 2] == '\r') endRow();
+    }
+  }
+  if (std::ferror(in)) ok = false;
+  if (!row.empty()) endRow();
+  std::fclose(in);
+  if (std::fclose(out) != 0) ok = false;
+  std::error_code error;
+  if (ok) std::filesystem::rename(kept, path_, error);
+  if (!ok || error) {
+    std::filesystem::remove(kept, error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tenkova::cli

@@ -1,0 +1,68 @@
+#pragma once
+// The CSV report of a run: one row per A01 record of every converted file,
+// in CP932 like the SIMA files, so that point names come through byte for
+// byte and a spreadsheet on a Japanese desktop opens it directly.
+//
+// Columns: file, line number, point number, point name, X and Y before, X
+// and Y after, the differences after minus before, and the method ("grid",
+// "fallback", "failed" or "unchanged"). Before values are the record's field
+// texts without surrounding blanks; after values are written with the run's
+// output pattern, the same digits as in the file; the differences are those
+// of the written values, with the same decimals, and stay empty for failed
+// and unchanged records. Fields holding a comma, a quote or a line break are
+// quoted (RFC 4180); rows end with CR LF.
+//
+// A file that failed part-way was restored from its backup: the rows of its
+// records describe values that are not in it, so they are taken out again
+// when the report is finished.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "batch/RunConversion.h"
+#include "common/NumberPattern.h"
+
+namespace tenkova::cli {
+
+class CsvReport final : public RecordObserver {
+ public:
+  // file: path opened for writing ("wb"); the report owns and closes it.
+  // outputPattern: the run's pattern for written coordinates.
+  CsvReport(std::FILE* file, std::filesystem::path path, const std::string& outputPattern);
+  ~CsvReport() override;
+  CsvReport(const CsvReport&) = delete;
+  CsvReport& operator=(const CsvReport&) = delete;
+
+  void OnRecord(const RecordEvent& event) override;
+
+  // Writes the rest and closes the file, then removes the rows of the
+  // files in dropFiles; false when any write, the close or the removal
+  // failed.
+  bool Finish(const std::vector<std::filesystem::path>& dropFiles = {});
+
+ private:
+  bool DropRows(const std::vector<std::filesystem::path>& dropFiles);
+  void AppendField(std::string_view bytes);
+  void EndRow();
+  void Write();
+
+  std::FILE* file_;
+  std::filesystem::path path_;
+  NumberPattern pattern_;
+  std::string row_;           // rows not yet written
+  std::filesystem::path lastFile_;
+  std::string lastFileField_;  // the file column of lastFile_
+  bool failed_ = false;
+};
+
+// The file column of a row for that path, as written: quoted when needed,
+// followed by its comma.
+std::string ReportFileField(const std::filesystem::path& path);
+
+// The file column for a path: its UTF-8 text in CP932 when every character
+// has a CP932 form, otherwise the UTF-8 bytes unchanged.
+std::string ReportFileText(const std::filesystem::path& path);
+
+}  // namespace tenkova::cli

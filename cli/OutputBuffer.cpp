@@ -1,0 +1,42 @@
+#include "cli/OutputBuffer.h"
+
+namespace tenkova::cli {
+
+OutputBuffer::OutputBuffer(std::FILE* stream, std::size_t capacity) : stream_(stream), capacity_(capacity) {
+  buffer_.reserve(capacity_);
+}
+
+OutputBuffer::~OutputBuffer() { Flush(); }
+
+void OutputBuffer::Append(std::string_view text) {
+  buffer_.append(text);
+  WriteIfFull();
+}
+
+void OutputBuffer::Append(char c) {
+  buffer_.push_back(c);
+  WriteIfFull();
+}
+
+void OutputBuffer::AppendNumber(const NumberPattern& pattern, double value) {
+  const std::size_t start = buffer_.size();
+  buffer_.resize(start + pattern.MaxSize());
+  char* end = pattern.FormatTo(buffer_.data() + start, value);
+  buffer_.resize(static_cast<std::size_t>(end - buffer_.data()));
+  WriteIfFull();
+}
+
+void OutputBuffer::WriteIfFull() {
+  if (buffer_.size() < capacity_) return;
+  if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size()) failed_ = true;
+  buffer_.clear();
+}
+
+bool OutputBuffer::Flush() {
+  if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size()) failed_ = true;
+  buffer_.clear();
+  if (std::fflush(stream_) != 0) failed_ = true;
+  return !failed_;
+}
+
+}  // namespace tenkova::cli

@@ -1,0 +1,18 @@
+#pragma once
+// The eight text slots through which the engine's stages hand values on.
+//
+// Latitudes and longitudes are packed degree-minute-second text (a sign mark,
+// degrees, two-digit minutes, seconds with five decimals: " 353000.00000");
+// plane X and Y are metres ("11573.375030"). A slot keeps its last text until
+// a stage writes it again; nothing clears them between points or runs.
+
+#include <string>
+
+namespace tenkova {
+
+struct EngineSlots {
+  std::string LatTokyo, LonTokyo, LatJgd, LonJgd;
+  std::string XTokyo, YTokyo, XJgd, YJgd;
+};
+
+}  // namespace tenkova

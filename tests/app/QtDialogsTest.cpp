@@ -1,0 +1,113 @@
+// The real dialogs behind the window's seam, driven while they are open.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "TestWindow.h"
+#include "app/QtDialogs.h"
+
+namespace tenkova::test {
+namespace {
+
+// Runs inspect on the modal dialog as soon as it is open; inspect closes it.
+void WhenOpen(const std::function<void(QWidget*)>& inspect) {
+  QTimer::singleShot(0, [inspect] {
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr);
+    inspect(modal);
+  });
+}
+
+TEST(QtDialogs, MessageBoxCarriesCaptionTextIconAndOneOkButton) {
+  QtDialogs dialogs;
+  QWidget owner;
+  const std::pair<MessageIcon, QMessageBox::Icon> icons[] = {{MessageIcon::None, QMessageBox::NoIcon},
+                                                             {MessageIcon::Exclamation, QMessageBox::Warning},
+                                                             {MessageIcon::Stop, QMessageBox::Critical}};
+  for (const auto& [icon, expected] : icons) {
+    bool seen = false;
+    WhenOpen([&, expected = expected](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      seen = true;
+      EXPECT_EQ(box->windowTitle(), QStringLiteral("TKY2JGD"));
+      EXPECT_EQ(box->text(), QStringLiteral("入力された緯度 18度"));
+      EXPECT_EQ(box->icon(), expected);
+      EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+      EXPECT_EQ(box->parentWidget(), &owner);
+      box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.Message(&owner, QStringLiteral("TKY2JGD"), QStringLiteral("入力された緯度 18度"), icon);
+    EXPECT_TRUE(seen);
+  }
+}
+
+TEST(QtDialogs, ConfirmationAnswersWhetherOkWasChosen) {
+  QtDialogs dialogs;
+  for (bool ok : {true, false}) {
+    WhenOpen([ok](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+      EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+      box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(dialogs.Confirm(nullptr, QStringLiteral("Tenkova"), QStringLiteral("よろしいですか？")), ok);
+  }
+}
+
+TEST(QtDialogs, FileDialogOpensOnThePresetFileAndGivesBackTheChoice) {
+  QTemporaryDir folder;
+  const QString sim = folder.filePath(QStringLiteral("現場.sim"));
+  QFile file(sim);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  QtDialogs dialogs;
+  const FileChoice choice{QStringLiteral("ｼｰﾏﾌｧｲﾙを開く"), QStringLiteral("ｼｰﾏﾌｧｲﾙ (*.sim)"), sim};
+  WhenOpen([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), choice.title);
+    EXPECT_EQ(dialog->nameFilters(), QStringList{choice.filter});
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog->selectedFiles(), QStringList{sim});
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_EQ(dialogs.OpenFile(nullptr, choice), std::optional<QString>(QDir::toNativeSeparators(sim)));
+
+  WhenOpen([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  EXPECT_EQ(dialogs.OpenFile(nullptr, choice), std::nullopt);
+}
+
+TEST(QtDialogs, FolderDialogShowsTheStartFolderSelectedAndCancelGivesNothing) {
+  QTemporaryDir folder;
+  const QString start = folder.filePath(QStringLiteral("測量"));
+  ASSERT_TRUE(QDir().mkdir(start));
+  QtDialogs dialogs;
+  WhenOpen([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("フォルダを選択して下さい。"));
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(folder.path()).absolutePath());
+    EXPECT_EQ(dialog->selectedFiles(), QStringList{start});
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_EQ(dialogs.ChooseFolder(nullptr, QStringLiteral("フォルダを選択して下さい。"), start),
+            std::optional<QString>(QDir::toNativeSeparators(start)));
+
+  WhenOpen([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  EXPECT_EQ(dialogs.ChooseFolder(nullptr, QStringLiteral("フォルダを選択して下さい。"), start), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tenkova::test

@@ -1,0 +1,63 @@
+// The report on its own: rows of a file that was restored are taken out
+// again, also when its name needs quoting.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "cli/CsvReport.h"
+#include "common/Platform.h"
+#include "tests/cli/CliRun.h"
+#include "tests/cli/ScratchFolder.h"
+
+namespace tenkova::cli {
+namespace {
+
+void Record(CsvReport& report, const std::filesystem::path& file, std::int32_t line, std::string_view name) {
+  report.OnRecord(RecordEvent{file, line, "1", name, "1.0", "2.0", 1.0, 2.0, 1.25, 2.5, RecordOutcome::Grid});
+}
+
+TEST(CsvReportTest, RowsOfRestoredFilesAreTakenOut) {
+  test::ScratchFolder scratch;
+  const std::filesystem::path path = scratch / "r.csv";
+  const std::filesystem::path kept = "kept.sim";
+  const std::filesystem::path restored = "a,\"b\".sim";  // quoted in the report
+  std::string header;
+  {
+    std::FILE* file = OpenFile(path, "wb");
+    ASSERT_NE(file, nullptr);
+    CsvReport report(file, path, "#######0.00");
+    Record(report, kept, 1, "P1");
+    Record(report, restored, 1, "Q\"1");  // a quote inside a field
+    Record(report, restored, 2, "Q2");
+    Record(report, kept, 2, "P2");
+    ASSERT_TRUE(report.Finish({restored}));
+  }
+  const std::string bytes = test::ReadBytes(path);
+  const std::size_t headerEnd = bytes.find("\r\n") + 2;
+  EXPECT_EQ(bytes.substr(headerEnd),
+            "kept.sim,1,1,P1,1.0,2.0,1.25,2.50,0.25,0.50,grid\r\n"
+            "kept.sim,2,1,P2,1.0,2.0,1.25,2.50,0.25,0.50,grid\r\n");
+  EXPECT_FALSE(std::filesystem::exists(scratch / "r.csv.tmp"));
+}
+
+TEST(CsvReportTest, WithoutRestoredFilesEveryRowStays) {
+  test::ScratchFolder scratch;
+  const std::filesystem::path path = scratch / "r.csv";
+  std::FILE* file = OpenFile(path, "wb");
+  ASSERT_NE(file, nullptr);
+  CsvReport report(file, path, "#######0.00");
+  Record(report, "a.sim", 1, "P1");
+  report.OnRecord(RecordEvent{"a.sim", 2, "2", "P2", " 5.5 ", "x", 5.5, std::nan(""), 5.5, std::nan(""),
+                              RecordOutcome::Unchanged});
+  report.OnRecord(RecordEvent{"a.sim", 3, "3", "P3", "1", "2", 1, 2, -9999, -9999, RecordOutcome::Failed});
+  ASSERT_TRUE(report.Finish());
+  const std::string bytes = test::ReadBytes(path);
+  EXPECT_EQ(bytes.substr(bytes.find("\r\n") + 2),
+            "a.sim,1,1,P1,1.0,2.0,1.25,2.50,0.25,0.50,grid\r\n"
+            "a.sim,2,2,P2,5.5,x,5.5,x,,,unchanged\r\n"
+            "a.sim,3,3,P3,1,2,-9999.00,-9999.00,,,failed\r\n");
+}
+
+}  // namespace
+}  // namespace tenkova::cli

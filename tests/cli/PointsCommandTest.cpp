@@ -1,0 +1,157 @@
+// tenkova-cli points: agreement with the engine, the optional fields, lines
+// copied through or unreadable, refusals.
+
+#include <gtest/gtest.h>
+
+#include "batch/RequestCheck.h"
+#include "tests/cli/CliRun.h"
+#include "tests/cli/ScratchFolder.h"
+#include "common/NumberText.h"
+#include "tests/cli/SimaText.h"
+
+namespace tenkova::test {
+namespace {
+
+std::string MethodName(ConversionMethod method) {
+  switch (method) {
+    case ConversionMethod::Grid:
+      return "grid";
+    case ConversionMethod::Fallback:
+      return "fallback";
+    case ConversionMethod::Failed:
+      return "failed";
+  }
+  return "?";
+}
+
+// What points must print for p, computed by the engine in this process.
+std::string ExpectedLine(TestEngine& engine, Direction direction, Point p, bool slots, bool method) {
+  const NumberPattern six("0.000000");
+  const ConvertedPoint c = Expected(engine, direction, p);
+  std::string line = six.Format(c.x) + "\t" + six.Format(c.y);
+  if (slots) {
+    const EngineSlots& s = engine->Slots();
+    for (const std::string* text : {&s.LatTokyo, &s.LonTokyo, &s.LatJgd, &s.LonJgd, &s.XTokyo, &s.YTokyo, &s.XJgd,
+                                    &s.YJgd}) {
+      line += "\t" + *text;
+    }
+  }
+  if (method) line += "\t" + MethodName(c.method);
+  return line;
+}
+
+struct PointsCase {
+  const char* direction;
+  Direction value;
+  bool slots;
+  bool method;
+};
+
+TEST(PointsCommandTest, AgreesWithTheEngineInBothDirectionsWithEveryField) {
+  ScratchFolder scratch;
+  const std::vector<Point> points = {kGridPoints[0], kGridPoints[1], kGridPoints[2], kFarPoint, kEdgePoint,
+                                     {-12345.678901234567, 0.5}};
+  std::string input;
+  const NumberPattern full("0.000000000000");
+  for (const Point& p : points) input += full.Format(p.x) + " " + full.Format(p.y) + "\n";
+  const std::vector<PointsCase> cases = {
+      {"tokyo-to-jgd2000", Direction::TokyoToJgd, false, false},
+      {"jgd2000-to-tokyo", Direction::JgdToTokyo, false, false},
+      {"tokyo-to-jgd2000", Direction::TokyoToJgd, true, true},
+      {"jgd2000-to-tokyo", Direction::JgdToTokyo, true, true},
+      {"jgd2000-to-tokyo", Direction::JgdToTokyo, false, true},
+  };
+  for (const PointsCase& c : cases) {
+    std::vector<std::string> arguments = {"points", "--par", SmallGrid(), "--zone", "9", "--direction", c.direction};
+    if (c.slots) arguments.push_back("--slots");
+    if (c.method) arguments.push_back("--method");
+    const CliResult result = RunCli(arguments, scratch.Path(), input);
+    EXPECT_EQ(result.status, 0) << c.direction << result.err;
+    TestEngine engine;
+    std::string expected;
+    for (const Point& p : points) {
+      // Parsed from the same text as the program reads.
+      const Point read{*ParseNumber(full.Format(p.x)), *ParseNumber(full.Format(p.y))};
+      expected += ExpectedLine(engine, c.value, read, c.slots, c.method) + "\n";
+    }
+    EXPECT_EQ(result.out, expected) << c.direction << " slots " << c.slots << " method " << c.method;
+  }
+}
+
+TEST(PointsCommandTest, MethodsOfTheFourKindsOfPoint) {
+  ScratchFolder scratch;
+  const std::string input = "300 0\n50000 0\n1287 0\n";
+  const CliResult forward =
+      RunCli({"points", "--par", SmallGrid(), "--zone", "9", "--method"}, scratch.Path(), input);
+  const CliResult inverse = RunCli(
+      {"points", "--par", SmallGrid(), "--zone", "9", "--direction", "jgd2000-to-tokyo", "--method"}, scratch.Path(),
+      input);
+  const std::vector<std::string> f = Lines(forward.out);
+  const std::vector<std::string> i = Lines(inverse.out);
+  ASSERT_EQ(f.size(), 3u);
+  ASSERT_EQ(i.size(), 3u);
+  EXPECT_TRUE(f[0].ends_with("\tgrid"));
+  EXPECT_TRUE(f[1].ends_with("\tfallback"));
+  EXPECT_TRUE(i[0].ends_with("\tgrid"));
+  EXPECT_TRUE(i[1].ends_with("\tfallback"));
+  EXPECT_EQ(i[2], "-9999.000000\t-9999.000000\tfailed");
+}
+
+TEST(PointsCommandTest, SeparatorsBlanksTabsAndCommasAllRead) {
+  ScratchFolder scratch;
+  const std::string input = "300 0\n300\t0\n300,0\n  300 ,  0  \n300   \t 0\n+300.0,-0.\n";
+  const CliResult result = RunCli({"points", "--par", SmallGrid(), "--zone", "9"}, scratch.Path(), input);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  TestEngine engine;
+  const std::string line = ExpectedLine(engine, Direction::TokyoToJgd, {300, 0}, false, false) + "\n";
+  EXPECT_EQ(result.out, line + line + line + line + line + line);
+}
+
+TEST(PointsCommandTest, CommentsAndBlankLinesPassAndUnreadableLinesKeepStep) {
+  ScratchFolder scratch;
+  const std::string input = "# X Y\r\n\r\n  \r\n300 0\r\n300\r\n300 0 12\r\n1e3 0\r\nabc,0\r\n300,0";
+  const CliResult result = RunCli({"points", "--par", SmallGrid(), "--zone", "9"}, scratch.Path(), input);
+  EXPECT_EQ(result.status, 1);
+  TestEngine engine;
+  const std::string point = ExpectedLine(engine, Direction::TokyoToJgd, {300, 0}, false, false);
+  EXPECT_EQ(result.out, "# X Y\n\n  \n" + point + "\n*\t*\n*\t*\n*\t*\n*\t*\n" + point + "\n");
+  EXPECT_EQ(result.err,
+            "5 行目: X と Y を読み取れません\n6 行目: X と Y を読み取れません\n"
+            "7 行目: X と Y を読み取れません\n8 行目: X と Y を読み取れません\n");
+}
+
+TEST(PointsCommandTest, EngineMessagesGoToStderrAfterTheirCaption) {
+  ScratchFolder scratch;
+  // 2000 km south of the origin of zone IX: about 17°57' north, outside the
+  // territory; the point is still converted.
+  const CliResult result =
+      RunCli({"points", "--par", SmallGrid(), "--zone", "9", "--method"}, scratch.Path(), "-2000000 0\n");
+  EXPECT_EQ(result.status, 0);
+  TestEngine engine;
+  EXPECT_EQ(result.out, ExpectedLine(engine, Direction::TokyoToJgd, {-2000000, 0}, false, true) + "\n");
+  EXPECT_EQ(result.err, "TKY2JGD: 入力された緯度 17度56分49.927秒は日本の領土外です。\n");
+}
+
+TEST(PointsCommandTest, RefusalsPrintTheCheckMessages) {
+  ScratchFolder scratch;
+  struct Case {
+    std::string par;
+    std::string zone;
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {(scratch / "none.par").string(), "9", request_text::kNoParameterFile},
+      {SmallGrid(), "0", request_text::kNoZone},
+      {SmallGrid(), "20", request_text::kNoZone},
+  };
+  for (const Case& c : cases) {
+    const CliResult result = RunCli({"points", "--par", c.par, "--zone", c.zone}, scratch.Path(), "300 0\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, std::string(c.message) + "\n");
+  }
+}
+
+}  // namespace
+}  // namespace tenkova::test
