@@ -180,12 +180,40 @@ TEST_F(DiskFull, DuringTheRewriteTheFileIsRestoredFromItsBackup) {
   WriteFile(sima, original);
   const FolderBytes before = ReadFolder(disk);
 
-  const ProgramResult result = Convert(sima, {"--digits", "6"});
+  // Deletion of the backup asked for: it must stay all the same.
+  const ProgramResult result = Convert(sima, {"--digits", "6", "--delete-backup"});
   EXPECT_EQ(result.exitStatus, 1) << Output(result);
   EXPECT_NE(result.err.find("full.sim"), std::string::npos) << Output(result);
   const FolderBytes after = ReadFolder(disk);
   ExpectNothingChanged(before, after);
   ASSERT_TRUE(after.count("full.BAK")) << "the backup of a failed rewrite must stay";
+}
+
+TEST_F(DiskFull, InAFolderRunTheFileThatDoesNotFitIsRestoredAndTheOthersConverted) {
+  const fs::path disk = root_ / "small-disk";
+  // a.sim and c.sim are small; b.sim fits with its backup, but not its
+  // rewrite next to the backup.
+  Mount tmpfs(disk, "tmpfs", "size=" + std::to_string(700 * 1024));
+  if (!tmpfs.ok()) GTEST_SKIP() << "mounting a tmpfs is not permitted here (needs root)";
+  WriteFile(disk / "a.sim", GrowingFile(10 * 1024));
+  WriteFile(disk / "b.sim", GrowingFile(300 * 1024));
+  WriteFile(disk / "c.sim", GrowingFile(10 * 1024));
+  const FolderBytes before = ReadFolder(disk);
+
+  const ProgramResult result = Convert(disk, {"--digits", "6"});
+  EXPECT_EQ(result.exitStatus, 1) << Output(result);
+  EXPECT_NE(result.err.find("b.sim"), std::string::npos) << Output(result);
+  const FolderBytes after = ReadFolder(disk);
+  ASSERT_TRUE(after.count("b.sim") && after.count("b.BAK")) << Output(result);
+  EXPECT_TRUE(after.at("b.sim") == before.at("b.sim")) << "b.sim was not restored";
+  EXPECT_TRUE(after.at("b.BAK") == before.at("b.sim"));
+  for (const char* name : {"a", "c"}) {
+    const std::string sima = std::string(name) + ".sim";
+    const std::string backup = std::string(name) + ".BAK";
+    ASSERT_TRUE(after.count(sima) && after.count(backup)) << sima << "\n" << Output(result);
+    EXPECT_TRUE(after.at(backup) == before.at(sima)) << backup;
+    EXPECT_NE(after.at(sima), before.at(sima)) << sima << " was not converted";
+  }
 }
 
 TEST_F(DiskFull, DuringTheBackupCopyNothingIsTouched) {
