@@ -28,7 +28,9 @@ std::string ReadAll(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool CanDropFileAccessOverride() { return access(kSetpriv, X_OK) == 0; }
+// Only root has the capabilities to drop; for anyone else permission bits
+// hold already.
+bool CanDropFileAccessOverride() { return geteuid() != 0 || access(kSetpriv, X_OK) == 0; }
 
 Program::Program(const std::vector<std::string>& argv, const std::filesystem::path& scratch, ProgramOptions options) {
   static int serial = 0;
@@ -41,7 +43,7 @@ Program::Program(const std::vector<std::string>& argv, const std::filesystem::pa
     rssPath_ = scratch / ("program-" + std::to_string(serial) + ".rss");
     full = {kTime, "-f", "%M", "-o", rssPath_.string()};
   }
-  if (options.withoutFileAccessOverride) {
+  if (options.withoutFileAccessOverride && geteuid() == 0) {
     full.insert(full.end(), {kSetpriv, "--bounding-set=-dac_override,-dac_read_search", "--"});
   }
   full.insert(full.end(), argv.begin(), argv.end());

@@ -21,7 +21,8 @@ struct ProgramResult {
 
 struct ProgramOptions {
   // Run without the capabilities that let root read and write any file, so
-  // that permission bits hold for it as for any user (through setpriv).
+  // that permission bits hold for it as for any user (through setpriv; for
+  // a user other than root nothing needs dropping).
   bool withoutFileAccessOverride = false;
   // Measure the program's own peak memory, through /usr/bin/time. (The
   // rusage of a spawned child is no good for this: Linux folds the memory
@@ -55,7 +56,8 @@ class Program {
 ProgramResult RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& scratch,
                          ProgramOptions options = {});
 
-// True when setpriv is there to drop the file-access capabilities.
+// True when permission bits can be made to hold for the program: not root,
+// or setpriv is there to drop root's file-access capabilities.
 bool CanDropFileAccessOverride();
 
 }  // namespace tenkova::hardening
