@@ -8,6 +8,7 @@
 // once the file holds about a third of its new contents. A kill during the
 // backup copy must leave the file itself untouched.
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -47,6 +48,14 @@ class KillDuringRewrite : public CliFixture {
     bool killed = false;
     alignas(inotify_event) char events[4096];
     while (!killed) {
+      // Waiting for events, not for time: the timeout only notices a
+      // program that ended without the awaited event, so that the test
+      // fails instead of hanging.
+      pollfd ready{watch, POLLIN, 0};
+      if (poll(&ready, 1, 1000) == 0) {
+        if (program.Ended()) break;
+        continue;
+      }
       const ssize_t n = read(watch, events, sizeof events);
       if (n <= 0) break;
       for (char* p = events; p < events + n && !killed;) {

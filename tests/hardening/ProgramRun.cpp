@@ -68,6 +68,12 @@ Program::~Program() {
   }
 }
 
+bool Program::Ended() const {
+  if (waited_) return true;
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+}
+
 ProgramResult Program::Wait() {
   if (waited_) return result_;
   int status = 0;

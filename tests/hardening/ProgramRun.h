@@ -41,6 +41,8 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   pid_t Pid() const { return pid_; }
+  // True once the program has ended (it is not reaped: Wait still works).
+  bool Ended() const;
   // Waits for the end (once) and gives back how it ended.
   ProgramResult Wait();
 
