@@ -4,8 +4,8 @@
 // status 1, a message naming what failed, and every byte of every file
 // where it was (a backup, when one was made, holds the former contents).
 //
-// The tests run as root, for whom permission bits do not hold: the program
-// is then started without the capabilities that override them, immutable
+// When the tests run as root, for whom permission bits do not hold, the program
+// is started without the capabilities that override them; immutable
 // files stand for read-only ones, and file systems are mounted for the test.
 // Where the system does not allow one of these, the test is skipped and says
 // why.
