@@ -35,7 +35,6 @@ struct BlockText {
   std::string& text;
   void Append(std::string_view s) { text.append(s); }
   void Append(char c) { text.push_back(c); }
-  void AppendNumber(const NumberPattern& pattern, double value) { pattern.AppendTo(text, value); }
 };
 
 // A worker's engine messages, collected into the block it converts, each
@@ -62,7 +61,7 @@ class Pipeline {
   void Worker() {
     BlockMessages messages;
     CalcMain engine(messages, loaded_);
-    const NumberPattern coordinate(kCoordinatePattern);
+    CoordinateText coordinate;
     for (;;) {
       Block* block = nullptr;
       {
@@ -103,7 +102,7 @@ class Pipeline {
   }
 
  private:
-  void Convert(Block& block, CalcMain& engine, BlockMessages& messages, const NumberPattern& coordinate) {
+  void Convert(Block& block, CalcMain& engine, BlockMessages& messages, CoordinateText& coordinate) {
     messages.SetTarget(&block.err);
     block.out.reserve(block.input.size() * (options_.slots ? 6 : 2));
     BlockText out{block.out};

@@ -9,13 +9,27 @@
 
 #include "cli/CommandOptions.h"
 #include "cli/PointLine.h"
+#include "common/FixedDecimals.h"
 #include "common/NumberPattern.h"
 #include "datum/CalcMain.h"
 
 namespace tenkova::cli {
 
-// Six decimals in plain notation: micrometres, as the engine rounds them.
-inline constexpr std::string_view kCoordinatePattern = "0.000000";
+// An output coordinate: six decimals in plain notation ("0.000000"),
+// micrometres, as the engine rounds them. The direct path gives the
+// pattern's characters; the pattern takes the values it declines.
+class CoordinateText {
+ public:
+  std::string_view Format(double value) {
+    char* end = buffer_;
+    if (!WriteFixedDecimals(end, value, 6, 1)) end = pattern_.FormatTo(buffer_, value);
+    return {buffer_, static_cast<std::size_t>(end - buffer_)};
+  }
+
+ private:
+  NumberPattern pattern_{"0.000000"};
+  char buffer_[400];  // pattern_.MaxSize() is 346
+};
 
 inline std::string_view MethodName(ConversionMethod method) {
   switch (method) {
@@ -35,12 +49,12 @@ inline std::string UnreadableLineText(std::int64_t lineNumber) {
 }
 
 // Appends the output line for line (with its line feed) to out, which has
-// Append(std::string_view), Append(char) and AppendNumber(pattern, value).
+// Append(std::string_view) and Append(char).
 // False when the line could not be read ("*\t*" was written); the caller
 // reports it with UnreadableLineText.
 template <class Out>
 bool AppendPointLine(std::string_view line, CalcMain& engine, const PointsOptions& options,
-                     const NumberPattern& coordinate, Out& out) {
+                     CoordinateText& coordinate, Out& out) {
   if (IsPassThroughLine(line)) {
     out.Append(line);
     out.Append('\n');
@@ -54,9 +68,9 @@ bool AppendPointLine(std::string_view line, CalcMain& engine, const PointsOption
   const ConvertedPoint result = options.direction == Direction::TokyoToJgd
                                     ? engine.ConvertTokyoToJgd(point->x, point->y)
                                     : engine.ConvertJgdToTokyo(point->x, point->y);
-  out.AppendNumber(coordinate, result.x);
+  out.Append(coordinate.Format(result.x));
   out.Append('\t');
-  out.AppendNumber(coordinate, result.y);
+  out.Append(coordinate.Format(result.y));
   if (options.slots) {
     const EngineSlots& slots = engine.Slots();
     for (const std::string* text : {&slots.LatTokyo, &slots.LonTokyo, &slots.LatJgd, &slots.LonJgd, &slots.XTokyo,

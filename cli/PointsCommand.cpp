@@ -52,7 +52,7 @@ int RunPoints(const PointsOptions& options) {
     return run.allRead ? kExitSuccess : kExitFailure;
   }
 
-  const NumberPattern coordinate(kCoordinatePattern);
+  CoordinateText coordinate;
   OutputBuffer out(stdout);
   std::string_view line;
   std::int64_t lineNumber = 0;
