@@ -1,6 +1,8 @@
 #include "common/FixedDecimals.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace tenkova {
 
@@ -11,16 +13,73 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 }  // namespace
 
+namespace {
+
+// "00" "01" ... "99": two digits per table look-up.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+constexpr std::uint64_t kUnsignedPowersOfTen[] = {1ULL,
+                                                  10ULL,
+                                                  100ULL,
+                                                  1000ULL,
+                                                  10000ULL,
+                                                  100000ULL,
+                                                  1000000ULL,
+                                                  10000000ULL,
+                                                  100000000ULL,
+                                                  1000000000ULL,
+                                                  10000000000ULL,
+                                                  100000000000ULL,
+                                                  1000000000000ULL,
+                                                  10000000000000ULL,
+                                                  100000000000000ULL,
+                                                  1000000000000000ULL,
+                                                  10000000000000000ULL,
+                                                  100000000000000000ULL,
+                                                  1000000000000000000ULL,
+                                                  10000000000000000000ULL};
+
+int DigitCount(std::uint64_t n) {
+  int count = 1;
+  while (count < 20 && n >= kUnsignedPowersOfTen[count]) ++count;
+  return count;
+}
+
+// Writes the last `left` digits of n backwards from end (zeros beyond n's
+// own digits). UInt is 32 bits wherever n allows: its division by 100 is
+// much cheaper than that of 64 bits.
+template <class UInt>
+void WriteDigitsBackwards(char* end, UInt n, int left) {
+  while (left >= 2) {
+    const std::size_t pair = static_cast<std::size_t>(n % 100) * 2;
+    n = static_cast<UInt>(n / 100);
+    end -= 2;
+    end[0] = kDigitPairs[pair];
+    end[1] = kDigitPairs[pair + 1];
+    left -= 2;
+  }
+  if (left == 1) *--end = static_cast<char>('0' + n % 10);
+}
+
+}  // namespace
+
 char* WriteUnsignedDigits(char* out, std::uint64_t n, int minDigits) {
-  char digits[24];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  while (count < minDigits) digits[count++] = '0';
-  while (count > 0) *out++ = digits[--count];
-  return out;
+  const int digits = DigitCount(n);
+  const int width = digits > minDigits ? digits : minDigits;
+  char* const end = out + width;
+  if (n <= 0xFFFFFFFFu) {
+    WriteDigitsBackwards(end, static_cast<std::uint32_t>(n), width);
+  } else {
+    WriteDigitsBackwards(end, n, width);
+  }
+  return end;
 }
 
 // v = |value| * 10^decimals is split into n + f. The 15-digit form moves
