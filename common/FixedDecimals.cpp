@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace tenkova {
 
@@ -68,6 +69,17 @@ void WriteDigitsBackwards(char* end, UInt n, int left) {
   if (left == 1) *--end = static_cast<char>('0' + n % 10);
 }
 
+// n split at the decimal point: n / 10^decimals and n % 10^decimals, each
+// case with a constant divisor (a multiplication, not a division).
+template <std::size_t... D>
+void SplitAtPoint(std::uint64_t n, int decimals, std::uint64_t& integer, std::uint64_t& fraction,
+                  std::index_sequence<D...>) {
+  (void)((decimals == static_cast<int>(D)
+              ? (integer = n / kUnsignedPowersOfTen[D], fraction = n % kUnsignedPowersOfTen[D], true)
+              : false) ||
+         ...);
+}
+
 }  // namespace
 
 char* WriteUnsignedDigits(char* out, std::uint64_t n, int minDigits) {
@@ -96,13 +108,14 @@ bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDi
   const double f = v - whole;
   if (std::fabs(f - 0.5) <= v * 1e-14 + 1e-300) return false;
   const auto n = static_cast<std::uint64_t>(whole) + (f > 0.5 ? 1 : 0);
-  const auto unit = static_cast<std::uint64_t>(scale);
+  std::uint64_t integer = 0;
+  std::uint64_t fraction = 0;
+  SplitAtPoint(n, decimals, integer, fraction, std::make_index_sequence<16>());
   char* p = out;
   if (value < 0 && n != 0) *p++ = '-';
-  const std::uint64_t integer = n / unit;
   if (integer != 0 || minIntegerDigits > 0) p = WriteUnsignedDigits(p, integer, minIntegerDigits);
   *p++ = '.';
-  if (decimals > 0) p = WriteUnsignedDigits(p, n % unit, decimals);
+  if (decimals > 0) p = WriteUnsignedDigits(p, fraction, decimals);
   out = p;
   return true;
 }
