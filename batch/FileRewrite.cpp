@@ -83,11 +83,42 @@ RecordTally CountRecords(const std::filesystem::path& path, FileOperations& file
   return tally;
 }
 
+namespace {
+
+// Where the character that ends at end begins in UTF-8 text: a lead byte
+// with the continuation bytes it announces, else (bytes that are no UTF-8)
+// the last byte alone.
+std::size_t CharacterStart(std::string_view text, std::size_t end) {
+  std::size_t start = end - 1;
+  std::size_t continuation = 0;
+  while (start > 0 && continuation < 3 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+    --start;
+    ++continuation;
+  }
+  const auto lead = static_cast<unsigned char>(text[start]);
+  const std::size_t announced = lead >= 0xF0 && lead <= 0xF4   ? 3
+                                : lead >= 0xE0 && lead <= 0xEF ? 2
+                                : lead >= 0xC2 && lead <= 0xDF ? 1
+                                                               : 0;
+  return continuation > 0 && announced == continuation ? start : end - 1;
+}
+
+}  // namespace
+
 std::filesystem::path BackupPathFor(const std::filesystem::path& path) {
-  constexpr std::size_t kReplaced = 3;  // the characters "sim" of "site1.sim"
-  if (path.filename().native().size() < kReplaced) return {};
+  // The characters "sim" of "site1.sim"; counted as characters, so that a
+  // name ending in double-byte characters gets the same backup everywhere.
+  constexpr int kReplaced = 3;
+  const std::string name = PathToUtf8(path.filename());
+  std::size_t cut = name.size();
+  for (int k = 0; k < kReplaced; ++k) {
+    if (cut == 0) return {};
+    cut = CharacterStart(name, cut);
+  }
+  // The same characters in the system's own path units.
+  const std::size_t replacedUnits = PathFromUtf8(std::string_view(name).substr(cut)).native().size();
   auto text = path.native();
-  text.resize(text.size() - kReplaced);
+  text.resize(text.size() - replacedUnits);
   std::filesystem::path backup(text);
   backup += "BAK";
   return backup;

@@ -49,6 +49,12 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   return arguments;
 }
 
+void UseUtf8Console() {
+#ifdef _WIN32
+  ::SetConsoleOutputCP(CP_UTF8);
+#endif
+}
+
 bool IsHiddenFile(const std::filesystem::path& path) {
 #ifdef _WIN32
   const DWORD attributes = ::GetFileAttributesW(path.c_str());

@@ -25,6 +25,12 @@ std::filesystem::path PathFromUtf8(std::string_view utf8);
 // used as it is.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
+// Lets a console window show the program's UTF-8 output as the characters it
+// encodes: on Windows the console would otherwise decode the bytes in its OEM
+// code page (file names in messages would come out garbled). Output to files
+// and pipes is not changed. Does nothing on other systems.
+void UseUtf8Console();
+
 // True for a file the system hides from ordinary listings: on Windows one
 // with the hidden or system attribute, elsewhere one whose name starts with
 // ".". False when the file cannot be looked at.

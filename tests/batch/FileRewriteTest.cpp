@@ -102,6 +102,24 @@ TEST(BackupPath, LastThreeCharactersBecomeBak) {
   EXPECT_TRUE(BackupPathFor("/work/ab").empty());  // would leave the folder
 }
 
+// Characters, not bytes: a name ending in double-byte characters gets the
+// same backup on every system.
+TEST(BackupPath, LastThreeCharactersOfAJapaneseName) {
+  const struct {
+    const char* file;
+    const char* backup;  // empty: no backup name beside the file
+  } cases[] = {
+      {"/work/測量データ", "/work/測量BAK"},
+      {"/work/現場１.sim", "/work/現場１.BAK"},
+      {"/work/abcéé", "/work/abBAK"},
+      {"/work/データ", "/work/BAK"},
+      {"/work/aé", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PathToUtf8(BackupPathFor(PathFromUtf8(c.file))), c.backup) << c.file;
+  }
+}
+
 struct LineEndCase {
   const char* name;
   std::string before;

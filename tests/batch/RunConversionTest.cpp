@@ -169,7 +169,9 @@ TEST(RunConversion, FolderThatDoesNotExistHoldsNoFiles) {
 
 TEST(FolderListing, MatchesSimFilesWhateverTheirLetterCase) {
   TempFolder folder;
-  for (const char* name : {"DATA.SIM", "data.sim", "Mixed.Sim", "x.sima", "x.sim.txt", "sim", ".hidden.sim"}) {
+  // Names that differ from each other in more than letter case: on Windows
+  // "DATA.SIM" and "data.sim" would be one file.
+  for (const char* name : {"DATA.SIM", "other.sim", "Mixed.Sim", "x.sima", "x.sim.txt", "sim", ".hidden.sim"}) {
     WriteBytes(folder / name, "");
   }
   std::filesystem::create_directory(folder / "dir.sim");
@@ -177,7 +179,7 @@ TEST(FolderListing, MatchesSimFilesWhateverTheirLetterCase) {
   EXPECT_EQ(listing.error, "");
   std::vector<std::string> names;
   for (const auto& name : listing.names) names.push_back(name.string());
-  EXPECT_EQ(names, (std::vector<std::string>{"DATA.SIM", "Mixed.Sim", "data.sim"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"DATA.SIM", "Mixed.Sim", "other.sim"}));
 }
 
 TEST(RunConversion, FolderWithoutFixedLimits) {

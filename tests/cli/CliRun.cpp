@@ -1,5 +1,7 @@
 #include "tests/cli/CliRun.h"
 
+#include "common/Platform.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -69,7 +71,13 @@ CliResult RunCli(const std::vector<std::string>& arguments, const std::filesyste
 #ifdef _WIN32
   command = "\"" + command + "\"";  // cmd /c strips one pair of quotes
 #endif
+#ifdef _WIN32
+  // Through the wide-character call: std::system would hand the command to
+  // cmd in the ANSI code page, which garbles Japanese file names.
+  const int raw = ::_wsystem(PathFromUtf8(command).c_str());
+#else
   const int raw = std::system(command.c_str());
+#endif
   CliResult result;
 #ifdef _WIN32
   result.status = raw;

@@ -1,16 +1,34 @@
 #include "common/LineReader.h"
+#include "common/Platform.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace tenkova {
 namespace {
 
+// A scratch file of this process's own. Not std::tmpfile: the Windows C
+// runtime makes its files under names that test programs running side by side
+// share, and then hands back null.
+std::filesystem::path ScratchPath() {
+  static const std::string tag = std::to_string(std::random_device{}());
+  static int serial = 0;
+  return std::filesystem::temp_directory_path() /
+         ("tenkova-linereader-" + tag + "-" + std::to_string(++serial) + ".txt");
+}
+
 std::vector<std::string> ReadAll(const std::string& bytes, std::size_t bufferSize) {
-  std::FILE* file = std::tmpfile();
+  const std::filesystem::path path = ScratchPath();
+  std::FILE* file = OpenFile(path, "w+b");
+  if (file == nullptr) {
+    ADD_FAILURE() << "cannot make " << PathToUtf8(path);
+    return {};
+  }
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::rewind(file);
   LineReader reader(file, bufferSize);
@@ -19,6 +37,7 @@ std::vector<std::string> ReadAll(const std::string& bytes, std::size_t bufferSiz
   while (reader.Next(line)) lines.emplace_back(line);
   EXPECT_FALSE(reader.Failed());
   std::fclose(file);
+  std::filesystem::remove(path);
   return lines;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/Platform.h"
 #include "datum/CalcMain.h"
 #include "datum/LoadParameterFile.h"
 #include "tests/datum/TestGrid.h"
@@ -76,7 +77,9 @@ TEST(ReadParameterFile, RefusesBadFilesNamingFileAndLine) {
   TempFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto path = folder.path() / "パラメータ.par";
+    // Through PathFromUtf8: a narrow literal would be taken byte by byte on
+    // Windows, not as UTF-8, and name another file.
+    const auto path = folder.path() / PathFromUtf8("パラメータ.par");
     WriteText(path, c.text);
     const ParameterFileLoad load = ReadParameterFile(path);
     EXPECT_FALSE(load.table);
