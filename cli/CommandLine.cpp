@@ -75,7 +75,7 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
   pointsCommand
       ->add_option("--jobs", points.jobs,
                    "Convert on N threads (default 1); the output is byte for byte that of one thread")
-      ->check(CLI::Range(1, 256))
+      ->check(CLI::Range(1, 64))
       ->option_text("N");
 
   std::vector<const char*> argv;

@@ -144,10 +144,11 @@ ParallelPointsResult ConvertPointsInParallel(LineReader& reader, const CalcMain&
   std::vector<std::thread> workers;
   for (int k = 0; k < jobs; ++k) workers.emplace_back([&pipeline] { pipeline.Worker(); });
 
-  // Blocks in input order; at most a few per worker in flight, so memory
-  // stays bounded however long the input is.
+  // Blocks in input order; at most two per worker in flight (one being
+  // converted, one waiting), so memory stays bounded however long the input
+  // is: about 1.5 MB a block with the slot texts.
   std::deque<std::unique_ptr<Block>> inFlight;
-  const std::size_t maxInFlight = 3 * static_cast<std::size_t>(jobs);
+  const std::size_t maxInFlight = 2 * static_cast<std::size_t>(jobs);
   auto writeFront = [&] {
     Block& front = *inFlight.front();
     pipeline.WaitDone(front);

@@ -179,9 +179,9 @@ TEST(PointsCommandTest, ParallelRunWritesTheBytesOfOneThread) {
   }
 }
 
-TEST(PointsCommandTest, JobsOutsideOneTo256IsAUsageError) {
+TEST(PointsCommandTest, JobsOutsideOneTo64IsAUsageError) {
   ScratchFolder scratch;
-  for (const char* jobs : {"0", "-1", "257", "x"}) {
+  for (const char* jobs : {"0", "-1", "65", "x"}) {
     const CliResult result =
         RunCli({"points", "--par", SmallGrid(), "--zone", "9", "--jobs", jobs}, scratch.Path(), "300 0\n");
     EXPECT_EQ(result.status, 2) << jobs;
