@@ -14,6 +14,17 @@ if(TENKOVA_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+if(TENKOVA_FUZZ)
+  # The libraries carry the fuzzer's coverage hooks and both sanitizers; the
+  # fuzz targets themselves link the fuzzer's main (fuzz/CMakeLists.txt).
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TENKOVA_FUZZ needs clang (CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(MINGW)
   # A static runtime keeps wine (and a surveyor's machine) from looking for
   # MinGW's DLLs; -municode gives wmain wide-character arguments.

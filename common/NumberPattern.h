@@ -33,7 +33,12 @@ class NumberPattern {
   void AppendTo(std::string& out, double value) const;
   std::string Format(double value) const;
 
-  std::size_t MaxSize() const { return 340 + prefix_.size() + suffix_.size() + decimals_; }
+  // Room for the largest double's 309 integer digits, or for the pattern's
+  // own leading zeros when it asks for more, plus sign, point and decimals.
+  std::size_t MaxSize() const {
+    return 340 + static_cast<std::size_t>(minIntegerDigits_) + prefix_.size() + suffix_.size() +
+           static_cast<std::size_t>(decimals_);
+  }
   int Decimals() const { return decimals_; }
 
  private:

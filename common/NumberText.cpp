@@ -42,6 +42,13 @@ std::optional<double> ParseNumber(std::string_view text) {
   if (!digit) return std::nullopt;
   double value = 0;
   const auto result = std::from_chars(text.data() + begin, text.data() + end, value, std::chars_format::fixed);
+  const std::string_view number = text.substr(begin, end - begin);
+  if (result.ec == std::errc::result_out_of_range && result.ptr == text.data() + end &&
+      number.substr(0, number.find('.')).find_first_not_of('0') == std::string_view::npos) {
+    // Too small for a double (no non-zero digit before the point): the
+    // nearest double is zero. Only a value too large is beyond the range.
+    return negative ? -0.0 : 0.0;
+  }
   if (result.ec != std::errc() || result.ptr != text.data() + end) return std::nullopt;
   return negative ? -value : value;
 }
@@ -111,7 +118,7 @@ char* GeneralTextTo(char* out, double value) {
 }
 
 std::string GeneralText(double value) {
-  char buffer[340];
+  char buffer[kGeneralTextMaxSize];
   return std::string(buffer, GeneralTextTo(buffer, value));
 }
 

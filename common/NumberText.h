@@ -1,6 +1,7 @@
 #pragma once
 // Text to number and number to text without a pattern, both without locale.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,8 @@ namespace tenkova {
 // Reads plain decimal notation: blanks (spaces, tabs) around the number, an
 // optional leading "+" or "-", digits with at most one "." ("5.", ".5" and
 // "-9999." are numbers), at least one digit, no exponent. Anything else, and
-// a value beyond the range of a double, gives no number.
+// a value beyond the range of a double, gives no number. A value too small
+// for a double ("0." and 400 zeros and "1") reads as zero of its sign.
 std::optional<double> ParseNumber(std::string_view text);
 
 // The same number as ParseNumber, by a direct path for the usual texts: when
@@ -26,7 +28,12 @@ std::optional<double> ReadPlainNumber(std::string_view text);
 // "-Inf".
 std::string GeneralText(double value);
 
-// GeneralText written at out; returns the end. out needs room for 340 chars.
+// The longest text GeneralText gives: "-0.", 323 zeros and 15 digits for
+// the smallest subnormal double.
+inline constexpr std::size_t kGeneralTextMaxSize = 341;
+
+// GeneralText written at out; returns the end. out needs room for
+// kGeneralTextMaxSize chars.
 char* GeneralTextTo(char* out, double value);
 
 }  // namespace tenkova

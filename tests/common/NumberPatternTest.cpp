@@ -87,6 +87,17 @@ TEST(NumberPattern, AppendsToExistingText) {
   EXPECT_EQ(out, "A01,1.2346");
 }
 
+TEST(NumberPattern, MaxSizeHoldsEveryLeadingZeroOfThePattern) {
+  // A pattern asking for more leading zeros than a double has digits: the
+  // text written must fit the room MaxSize promises.
+  const std::string pattern = std::string(500, '0') + ".00";
+  const NumberPattern formatter(pattern);
+  const std::string text = formatter.Format(1.5);
+  EXPECT_EQ(text, std::string(499, '0') + "1.50");
+  EXPECT_LE(text.size(), formatter.MaxSize());
+  EXPECT_LE(formatter.Format(-1.7976931348623157e308).size(), formatter.MaxSize());
+}
+
 TEST(NumberPattern, RoundsOnTheDecimalFormNotTheBinaryValue) {
   // 2.675 is stored as 2.67499999999999982236431605997495353221893310546875;
   // its 15-digit form 2.67500000000000 rounds up.

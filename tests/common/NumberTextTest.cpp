@@ -4,7 +4,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace tenkova {
 namespace {
@@ -37,6 +39,19 @@ TEST(ParseNumber, GivesTheNearestDouble) {
 
 TEST(ParseNumber, RejectsValuesBeyondDouble) {
   EXPECT_EQ(ParseNumber(std::string(400, '9')), std::nullopt);
+}
+
+TEST(ParseNumber, ReadsValuesBelowDoubleAsZero) {
+  // Plain decimal notation for a number nearer to zero than any double: its
+  // nearest double is zero, not "no number".
+  const std::string tiny = "0." + std::string(400, '0') + "1";
+  ASSERT_EQ(ParseNumber(tiny), 0.0);
+  EXPECT_FALSE(std::signbit(*ParseNumber(tiny)));
+  ASSERT_EQ(ParseNumber(" -" + tiny + " "), 0.0);
+  EXPECT_TRUE(std::signbit(*ParseNumber("-" + tiny)));
+  EXPECT_EQ(ParseNumber("." + std::string(475, '0') + "11"), 0.0);
+  // The smallest subnormal still reads as itself.
+  EXPECT_EQ(ParseNumber("0." + std::string(323, '0') + "5"), 5e-324);
 }
 
 TEST(ParseNumber, IgnoresTheLocale) {
@@ -73,6 +88,18 @@ TEST(GeneralText, IsTheShortestFifteenDigitForm) {
   for (const GeneralCase& c : kGeneralCases) {
     EXPECT_EQ(GeneralText(c.value), c.expected) << c.value;
   }
+}
+
+TEST(GeneralText, FitsItsRoomForTheSmallestDoubles) {
+  // Subnormals have the longest text: "-0.", up to 323 zeros, 15 digits.
+  const double cases[] = {-2.7e-322, -4.9406564584124654e-324, -2.2250738585072009e-308};
+  for (double value : cases) {
+    const std::string text = GeneralText(value);
+    EXPECT_LE(text.size(), kGeneralTextMaxSize) << text;
+    EXPECT_EQ(ParseNumber(text), std::strtod(text.c_str(), nullptr)) << text;
+  }
+  EXPECT_EQ(GeneralText(-4.9406564584124654e-324), "-0." + std::string(323, '0') + "494065645841247");
+  EXPECT_LE(GeneralText(-1.7976931348623157e308).size(), kGeneralTextMaxSize);
 }
 
 TEST(GeneralText, ReadsBackToTheFifteenDigitValue) {
