@@ -72,6 +72,11 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
   AddDirection(*pointsCommand, pointsDirection);
   pointsCommand->add_flag("--slots", points.slots, "Append the eight engine slot texts of each point");
   pointsCommand->add_flag("--method", points.method, "Append how each point was converted: grid, fallback, failed");
+  pointsCommand
+      ->add_option("--jobs", points.jobs,
+                   "Convert on N threads (default 1); the output is byte for byte that of one thread")
+      ->check(CLI::Range(1, 64))
+      ->option_text("N");
 
   std::vector<const char*> argv;
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());

@@ -23,6 +23,7 @@ struct PointsOptions {
   Direction direction = Direction::TokyoToJgd;
   bool slots = false;   // append the eight engine slot texts
   bool method = false;  // append grid, fallback or failed
+  int jobs = 1;         // worker threads; the output is the same for any number
 };
 
 // The zone list position that a zone text stands for: 1 to 19 for the

@@ -32,8 +32,8 @@ std::optional<PlanePoint> ParsePointLine(std::string_view line) {
     first = line.substr(start, gap - start);
     second = line.substr(gap);
   }
-  const std::optional<double> x = ParseNumber(first);
-  const std::optional<double> y = ParseNumber(second);
+  const std::optional<double> x = ReadPlainNumber(first);
+  const std::optional<double> y = ReadPlainNumber(second);
   if (!x || !y) return std::nullopt;
   return PlanePoint{*x, *y};
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "common/DecimalDigits.h"
@@ -49,6 +51,42 @@ std::optional<double> ParseNumber(std::string_view text) {
   }
   if (result.ec != std::errc() || result.ptr != text.data() + end) return std::nullopt;
   return negative ? -value : value;
+}
+
+namespace {
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+constexpr bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+}  // namespace
+
+std::optional<double> ReadPlainNumber(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end && IsBlank(*p)) ++p;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  while (p < end && *p == '0') ++p;  // leading zeros add nothing to K
+  std::uint64_t k = 0;
+  const char* const first = p;
+  while (p < end && IsDigit(*p)) k = k * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  std::ptrdiff_t count = p - first;
+  std::ptrdiff_t decimals = 0;
+  if (p < end && *p == '.') {
+    const char* const point = ++p;
+    while (p < end && IsDigit(*p)) k = k * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    decimals = p - point;
+    count += decimals;
+  }
+  while (p < end && IsBlank(*p)) ++p;
+  // K of at most 19 digits cannot have wrapped; 0 (no digit, or "-0") is
+  // left to the general reader for its sign and its refusals.
+  if (p != end || count > 19 || k == 0 || k > (std::uint64_t{1} << 53) || decimals > 22) return ParseNumber(text);
+  const double magnitude =
+      decimals > 0 ? static_cast<double>(k) / kExactPowersOfTen[decimals] : static_cast<double>(k);
+  return negative ? -magnitude : magnitude;
 }
 
 char* GeneralTextTo(char* out, double value) {

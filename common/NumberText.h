@@ -15,6 +15,12 @@ namespace tenkova {
 // for a double ("0." and 400 zeros and "1") reads as zero of its sign.
 std::optional<double> ParseNumber(std::string_view text);
 
+// The same number as ParseNumber, by a direct path for the usual texts: when
+// the digits form an integer K of at most 2^53 and there are d <= 22
+// decimals, K and 10^d are exact doubles and K / 10^d is correctly rounded,
+// which is what ParseNumber gives. Every other text goes to ParseNumber.
+std::optional<double> ReadPlainNumber(std::string_view text);
+
 // The shortest plain decimal form of the value rounded to 15 significant
 // digits, without trailing zeros or exponent: -12345.678901234567 gives
 // "-12345.6789012346", 0.5 gives "0.5", 1e20 gives "100000000000000000000".

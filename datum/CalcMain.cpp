@@ -17,7 +17,9 @@ struct CalcMain::State {
   explicit State(MessageSink& sink) : messages(sink), grid(std::make_unique<GridParameterTable>(0)) {}
 
   MessageSink& messages;
-  std::unique_ptr<GridParameterTable> grid;  // RowCount 0 until the first load
+  // RowCount 0 until the first load; shared with the engines made from this
+  // one, so never changed in place.
+  std::shared_ptr<const GridParameterTable> grid;
   EllipsoidTable ellipsoids;                 // all fields 0 until the first load
   EngineSlots slots;
   std::int16_t zone = 0;
@@ -36,6 +38,13 @@ struct CalcMain::State {
 };
 
 CalcMain::CalcMain(MessageSink& messages) : state_(std::make_unique<State>(messages)) { state_->Prepare(); }
+
+CalcMain::CalcMain(MessageSink& messages, const CalcMain& source) : state_(std::make_unique<State>(messages)) {
+  state_->grid = source.state_->grid;
+  state_->ellipsoids = source.state_->ellipsoids;
+  state_->zone = source.state_->zone;
+  state_->Prepare();
+}
 
 CalcMain::~CalcMain() = default;
 

@@ -26,6 +26,11 @@ class CalcMain {
  public:
   // messages receives the stages' message boxes; it must outlive the engine.
   explicit CalcMain(MessageSink& messages);
+  // An engine with slots of its own that shares the grid source has loaded
+  // (read-only: no engine ever changes a loaded grid, a later load replaces
+  // it) and takes source's ellipsoids and zone. For converting points on
+  // several threads, one engine each; the source stays usable.
+  CalcMain(MessageSink& messages, const CalcMain& source);
   ~CalcMain();
   CalcMain(const CalcMain&) = delete;
   CalcMain& operator=(const CalcMain&) = delete;

@@ -133,6 +133,62 @@ TEST(PointsCommandTest, EngineMessagesGoToStderrAfterTheirCaption) {
   EXPECT_EQ(result.err, "TKY2JGD: 入力された緯度 17度56分49.927秒は日本の領土外です。\n");
 }
 
+// Several blocks of lines (a block holds some thousands) mixing every kind
+// of line: the bytes on both streams and the status must not depend on the
+// number of threads.
+TEST(PointsCommandTest, ParallelRunWritesTheBytesOfOneThread) {
+  ScratchFolder scratch;
+  std::string input;
+  const NumberPattern full("0.000000");
+  for (int i = 0; i < 30000; ++i) {
+    const Point p = kGridPoints[i % 3];
+    switch (i % 11) {
+      case 0:
+        input += "# comment " + std::to_string(i) + "\r\n";
+        break;
+      case 1:
+        input += "unreadable\n";
+        break;
+      case 2:
+        input += "-2000000 " + std::to_string(i) + "\n";  // outside the territory: a message
+        break;
+      case 3:
+        input += full.Format(kFarPoint.x) + "," + full.Format(kFarPoint.y + i) + "\n";
+        break;
+      case 4:
+        input += full.Format(kEdgePoint.x) + "\t" + full.Format(kEdgePoint.y) + "\n";
+        break;
+      default:
+        input += full.Format(p.x + i * 1e-3) + " " + full.Format(p.y - i * 1e-3) + "\n";
+    }
+  }
+  for (const char* direction : {"tokyo-to-jgd2000", "jgd2000-to-tokyo"}) {
+    const std::vector<std::string> arguments = {"points", "--par",   SmallGrid(), "--zone",  "9",
+                                                "--direction", direction, "--slots",   "--method"};
+    const CliResult one = RunCli(arguments, scratch.Path(), input);
+    ASSERT_EQ(Lines(one.out).size(), 30000u);
+    EXPECT_EQ(one.status, 1);
+    for (const char* jobs : {"2", "5"}) {
+      std::vector<std::string> parallel = arguments;
+      parallel.insert(parallel.end(), {"--jobs", jobs});
+      const CliResult many = RunCli(parallel, scratch.Path(), input);
+      EXPECT_EQ(many.status, one.status) << direction << " jobs " << jobs;
+      EXPECT_TRUE(many.out == one.out) << direction << " jobs " << jobs;
+      EXPECT_TRUE(many.err == one.err) << direction << " jobs " << jobs;
+    }
+  }
+}
+
+TEST(PointsCommandTest, JobsOutsideOneTo64IsAUsageError) {
+  ScratchFolder scratch;
+  for (const char* jobs : {"0", "-1", "65", "x"}) {
+    const CliResult result =
+        RunCli({"points", "--par", SmallGrid(), "--zone", "9", "--jobs", jobs}, scratch.Path(), "300 0\n");
+    EXPECT_EQ(result.status, 2) << jobs;
+    EXPECT_EQ(result.out, "") << jobs;
+  }
+}
+
 TEST(PointsCommandTest, RefusalsPrintTheCheckMessages) {
   ScratchFolder scratch;
   struct Case {

@@ -155,3 +155,40 @@ TEST_F(CalcMainTest, AbsurdInputFailsWithoutANonFiniteResult) {
 
 }  // namespace
 }  // namespace tenkova
+
+namespace tenkova {
+namespace {
+
+// An engine made from a loaded one converts as the source does, keeps its
+// own slots, and keeps the grid it was made with when the source loads
+// another file.
+TEST_F(CalcMainTest, EngineMadeFromAnotherSharesItsGridAndKeepsItsOwnSlots) {
+  Load(UniformGrid());
+  RecordingSink copySink;
+  CalcMain copy(copySink, engine);
+  EXPECT_EQ(copy.ZoneNumber(), 9);
+
+  const ConvertedPoint inside = engine.ConvertTokyoToJgd(10000, 20000);
+  const EngineSlots sourceSlots = engine.Slots();
+  const ConvertedPoint copied = copy.ConvertTokyoToJgd(10000, 20000);
+  EXPECT_EQ(copied.x, inside.x);
+  EXPECT_EQ(copied.y, inside.y);
+  EXPECT_EQ(copied.method, ConversionMethod::Grid);
+  EXPECT_EQ(copy.Slots().LatJgd, sourceSlots.LatJgd);
+  EXPECT_EQ(copy.Slots().YJgd, sourceSlots.YJgd);
+  const ConvertedPoint back = copy.ConvertJgdToTokyo(inside.x, inside.y);
+  EXPECT_EQ(back.method, ConversionMethod::Grid);
+  EXPECT_EQ(engine.Slots().XTokyo, sourceSlots.XTokyo);  // the source's slots untouched
+
+  // The source now loads a grid 1 degree further north: the point is outside it.
+  Load(test::MakeGrid(36.5, 37.5, 139.5, 140.5, [](double, double) { return GridRecord{0, 11.5, -11}; }));
+  EXPECT_EQ(engine.ConvertTokyoToJgd(10000, 20000).method, ConversionMethod::Fallback);
+  const ConvertedPoint kept = copy.ConvertTokyoToJgd(10000, 20000);
+  EXPECT_EQ(kept.method, ConversionMethod::Grid);
+  EXPECT_EQ(kept.x, inside.x);
+  EXPECT_EQ(kept.y, inside.y);
+  EXPECT_TRUE(copySink.messages.empty());
+}
+
+}  // namespace
+}  // namespace tenkova

@@ -1,0 +1,90 @@
+#pragma once
+// The output of one input line of the points filter, shared by the
+// single-thread loop and the workers of a parallel run so that both write
+// the same bytes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cli/CommandOptions.h"
+#include "cli/PointLine.h"
+#include "common/FixedDecimals.h"
+#include "common/NumberPattern.h"
+#include "datum/CalcMain.h"
+
+namespace tenkova::cli {
+
+// An output coordinate: six decimals in plain notation ("0.000000"),
+// micrometres, as the engine rounds them. The direct path gives the
+// pattern's characters; the pattern takes the values it declines.
+class CoordinateText {
+ public:
+  std::string_view Format(double value) {
+    char* end = buffer_;
+    if (!WriteFixedDecimals(end, value, 6, 1)) end = pattern_.FormatTo(buffer_, value);
+    return {buffer_, static_cast<std::size_t>(end - buffer_)};
+  }
+
+ private:
+  NumberPattern pattern_{"0.000000"};
+  char buffer_[400];  // pattern_.MaxSize() is 346
+};
+
+inline std::string_view MethodName(ConversionMethod method) {
+  switch (method) {
+    case ConversionMethod::Grid:
+      return "grid";
+    case ConversionMethod::Fallback:
+      return "fallback";
+    case ConversionMethod::Failed:
+      return "failed";
+  }
+  return "failed";
+}
+
+// The message for a line that holds no X and Y.
+inline std::string UnreadableLineText(std::int64_t lineNumber) {
+  return std::to_string(lineNumber) + " 行目: X と Y を読み取れません";
+}
+
+// Appends the output line for line (with its line feed) to out, which has
+// Append(std::string_view) and Append(char).
+// False when the line could not be read ("*\t*" was written); the caller
+// reports it with UnreadableLineText.
+template <class Out>
+bool AppendPointLine(std::string_view line, CalcMain& engine, const PointsOptions& options,
+                     CoordinateText& coordinate, Out& out) {
+  if (IsPassThroughLine(line)) {
+    out.Append(line);
+    out.Append('\n');
+    return true;
+  }
+  const std::optional<PlanePoint> point = ParsePointLine(line);
+  if (!point) {
+    out.Append("*\t*\n");
+    return false;
+  }
+  const ConvertedPoint result = options.direction == Direction::TokyoToJgd
+                                    ? engine.ConvertTokyoToJgd(point->x, point->y)
+                                    : engine.ConvertJgdToTokyo(point->x, point->y);
+  out.Append(coordinate.Format(result.x));
+  out.Append('\t');
+  out.Append(coordinate.Format(result.y));
+  if (options.slots) {
+    const EngineSlots& slots = engine.Slots();
+    for (const std::string* text : {&slots.LatTokyo, &slots.LonTokyo, &slots.LatJgd, &slots.LonJgd, &slots.XTokyo,
+                                    &slots.YTokyo, &slots.XJgd, &slots.YJgd}) {
+      out.Append('\t');
+      out.Append(*text);
+    }
+  }
+  if (options.method) {
+    out.Append('\t');
+    out.Append(MethodName(result.method));
+  }
+  out.Append('\n');
+  return true;
+}
+
+}  // namespace tenkova::cli

@@ -1,0 +1,123 @@
+#include "common/FixedDecimals.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+namespace tenkova {
+
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+}  // namespace
+
+namespace {
+
+// "00" "01" ... "99": two digits per table look-up.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+constexpr std::uint64_t kUnsignedPowersOfTen[] = {1ULL,
+                                                  10ULL,
+                                                  100ULL,
+                                                  1000ULL,
+                                                  10000ULL,
+                                                  100000ULL,
+                                                  1000000ULL,
+                                                  10000000ULL,
+                                                  100000000ULL,
+                                                  1000000000ULL,
+                                                  10000000000ULL,
+                                                  100000000000ULL,
+                                                  1000000000000ULL,
+                                                  10000000000000ULL,
+                                                  100000000000000ULL,
+                                                  1000000000000000ULL,
+                                                  10000000000000000ULL,
+                                                  100000000000000000ULL,
+                                                  1000000000000000000ULL,
+                                                  10000000000000000000ULL};
+
+int DigitCount(std::uint64_t n) {
+  int count = 1;
+  while (count < 20 && n >= kUnsignedPowersOfTen[count]) ++count;
+  return count;
+}
+
+// Writes the last `left` digits of n backwards from end (zeros beyond n's
+// own digits). UInt is 32 bits wherever n allows: its division by 100 is
+// much cheaper than that of 64 bits.
+template <class UInt>
+void WriteDigitsBackwards(char* end, UInt n, int left) {
+  while (left >= 2) {
+    const std::size_t pair = static_cast<std::size_t>(n % 100) * 2;
+    n = static_cast<UInt>(n / 100);
+    end -= 2;
+    end[0] = kDigitPairs[pair];
+    end[1] = kDigitPairs[pair + 1];
+    left -= 2;
+  }
+  if (left == 1) *--end = static_cast<char>('0' + n % 10);
+}
+
+// n split at the decimal point: n / 10^decimals and n % 10^decimals, each
+// case with a constant divisor (a multiplication, not a division).
+template <std::size_t... D>
+void SplitAtPoint(std::uint64_t n, int decimals, std::uint64_t& integer, std::uint64_t& fraction,
+                  std::index_sequence<D...>) {
+  (void)((decimals == static_cast<int>(D)
+              ? (integer = n / kUnsignedPowersOfTen[D], fraction = n % kUnsignedPowersOfTen[D], true)
+              : false) ||
+         ...);
+}
+
+}  // namespace
+
+char* WriteUnsignedDigits(char* out, std::uint64_t n, int minDigits) {
+  const int digits = DigitCount(n);
+  const int width = digits > minDigits ? digits : minDigits;
+  char* const end = out + width;
+  if (n <= 0xFFFFFFFFu) {
+    WriteDigitsBackwards(end, static_cast<std::uint32_t>(n), width);
+  } else {
+    WriteDigitsBackwards(end, n, width);
+  }
+  return end;
+}
+
+// v = |value| * 10^decimals is split into n + f. The 15-digit form moves
+// |value| by at most 0.5e-14 of itself, the product rounds by at most 2^-53
+// of v: together below v * 1e-14. When f is further than that from one
+// half, the rounding of the 15-digit form ends on the same integer as that
+// of v.
+bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDigits) {
+  if (decimals < 0 || decimals > 15) return false;
+  const double scale = kPowersOfTen[decimals];
+  const double v = std::fabs(value) * scale;
+  if (!(v < 1e15)) return false;
+  const double whole = std::floor(v);
+  const double f = v - whole;
+  if (std::fabs(f - 0.5) <= v * 1e-14 + 1e-300) return false;
+  const auto n = static_cast<std::uint64_t>(whole) + (f > 0.5 ? 1 : 0);
+  std::uint64_t integer = 0;
+  std::uint64_t fraction = 0;
+  SplitAtPoint(n, decimals, integer, fraction, std::make_index_sequence<16>());
+  char* p = out;
+  if (value < 0 && n != 0) *p++ = '-';
+  if (integer != 0 || minIntegerDigits > 0) p = WriteUnsignedDigits(p, integer, minIntegerDigits);
+  *p++ = '.';
+  if (decimals > 0) p = WriteUnsignedDigits(p, fraction, decimals);
+  out = p;
+  return true;
+}
+
+}  // namespace tenkova

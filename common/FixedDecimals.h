@@ -1,0 +1,22 @@
+#pragma once
+// A direct path to the text a number pattern with a fixed number of
+// decimals, all shown ("0.000000", "######.000000", "00.00000"), gives for
+// the values that need no care: the patterns' rounding is on the
+// 15-significant-digit form, and the direct path declines every value whose
+// rounding could come out differently from that.
+
+#include <cstdint>
+
+namespace tenkova {
+
+// Writes n with at least minDigits digits (no sign) and returns the end.
+char* WriteUnsignedDigits(char* out, std::uint64_t n, int minDigits);
+
+// value with `decimals` (0 to 15) decimals after a ".", every decimal shown,
+// at least minIntegerDigits integer digits (none before the point for a
+// value below 1 when it is 0), "-" unless it rounds to zero; advances out.
+// False (nothing written) when the value is out of range or its rounding
+// lies within the error bound of a half: then the pattern decides.
+bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDigits);
+
+}  // namespace tenkova
