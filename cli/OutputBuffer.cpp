@@ -18,14 +18,6 @@ void OutputBuffer::Append(char c) {
   WriteIfFull();
 }
 
-void OutputBuffer::AppendNumber(const NumberPattern& pattern, double value) {
-  const std::size_t start = buffer_.size();
-  buffer_.resize(start + pattern.MaxSize());
-  char* end = pattern.FormatTo(buffer_.data() + start, value);
-  buffer_.resize(static_cast<std::size_t>(end - buffer_.data()));
-  WriteIfFull();
-}
-
 void OutputBuffer::WriteIfFull() {
   if (buffer_.size() < capacity_) return;
   if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size()) failed_ = true;

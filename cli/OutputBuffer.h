@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/NumberPattern.h"
-
 namespace tenkova::cli {
 
 class OutputBuffer {
@@ -20,7 +18,6 @@ class OutputBuffer {
 
   void Append(std::string_view text);
   void Append(char c);
-  void AppendNumber(const NumberPattern& pattern, double value);
 
   // Writes the buffer and flushes the stream; false when the system reported
   // an error (now or at an earlier write).
