@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/cli/CliRun.h"
-#include "tests/cli/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/cli/TestEngine.h"
 
 namespace tenkova::test {

@@ -5,7 +5,7 @@
 #include "cli/ConsoleText.h"
 #include "cli/CsvReport.h"
 #include "common/Platform.h"
-#include "tests/cli/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace tenkova::cli {
 namespace {

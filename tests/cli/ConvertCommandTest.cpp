@@ -7,7 +7,7 @@
 
 #include "batch/RequestCheck.h"
 #include "tests/cli/CliRun.h"
-#include "tests/cli/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/cli/SimaText.h"
 
 namespace tenkova::test {

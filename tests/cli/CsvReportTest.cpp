@@ -8,7 +8,7 @@
 #include "cli/CsvReport.h"
 #include "common/Platform.h"
 #include "tests/cli/CliRun.h"
-#include "tests/cli/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace tenkova::cli {
 namespace {

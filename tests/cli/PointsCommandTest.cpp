@@ -5,7 +5,7 @@
 
 #include "batch/RequestCheck.h"
 #include "tests/cli/CliRun.h"
-#include "tests/cli/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "common/NumberText.h"
 #include "tests/cli/SimaText.h"
 

@@ -6,7 +6,7 @@
 #include "cli/ProgressBar.h"
 #include "common/Platform.h"
 #include "tests/cli/CliRun.h"
-#include "tests/cli/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace tenkova::cli {
 namespace {

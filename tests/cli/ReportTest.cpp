@@ -8,7 +8,7 @@
 #include "common/NumberText.h"
 
 #include "tests/cli/CliRun.h"
-#include "tests/cli/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/cli/SimaText.h"
 
 namespace tenkova::test {

@@ -15,12 +15,14 @@
 #include "common/MessageSink.h"
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
-#include "tests/platform/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/platform/DigitGrid.h"
 
 namespace tenkova {
 
 namespace {
+
+using test::ScratchFolder;
 
 // Seed of the point set: the same points on every system (mt19937_64's
 // sequence is fixed by the C++ standard; only integers are drawn).

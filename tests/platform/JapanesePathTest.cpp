@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/platform/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace tenkova {
 namespace {
+
+using test::ScratchFolder;
 
 namespace fs = std::filesystem;
 

@@ -13,10 +13,12 @@
 
 #include "batch/RunConversion.h"
 #include "common/Platform.h"
-#include "tests/platform/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace tenkova {
 namespace {
+
+using test::ScratchFolder;
 
 namespace fs = std::filesystem;
 

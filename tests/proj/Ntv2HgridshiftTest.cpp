@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/proj/ProjReference.h"
-#include "tests/proj/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/ParToNtv2.h"
 
 namespace tenkova::test {
@@ -22,7 +22,7 @@ constexpr double kSecondsPerDegree = 3600;
 constexpr double kToleranceSeconds = 1e-6;
 
 TEST(Ntv2Hgridshift, GivesTheParameterFileShiftsWithTheirSigns) {
-  TempFolder temp;
+  ScratchFolder temp;
   const std::filesystem::path gsb = temp / "small.gsb";
   LatticeResult read = ReadMeshLattice(kSmallGrid);
   ASSERT_TRUE(read.ok) << read.message;

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/proj/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace tenkova {
 namespace {
 
-using test::TempFolder;
+using test::ScratchFolder;
 
 const std::filesystem::path kSmallGrid = std::filesystem::path(TENKOVA_FIXTURES) / "proj" / "small.par";
 
@@ -59,7 +59,7 @@ std::string NameAt(const std::vector<unsigned char>& bytes, std::size_t record) 
 constexpr std::size_t kFirstNode = 22;
 
 TEST(ParToNtv2, WritesSouthToNorthEastToWestWithLongitudePositiveWest) {
-  TempFolder temp;
+  ScratchFolder temp;
   LatticeResult read = ReadMeshLattice(kSmallGrid);
   ASSERT_TRUE(read.ok) << read.message;
   EXPECT_EQ(read.lattice.records, 16);
@@ -107,7 +107,7 @@ TEST(ParToNtv2, WritesSouthToNorthEastToWestWithLongitudePositiveWest) {
 }
 
 TEST(ParToNtv2, RefusesBadFilesNamingFileAndLine) {
-  TempFolder temp;
+  ScratchFolder temp;
   const struct {
     const char* name;
     const char* text;
@@ -132,7 +132,7 @@ TEST(ParToNtv2, RefusesBadFilesNamingFileAndLine) {
 }
 
 TEST(ParToNtv2, LeavesOutMeshesBeyondTheLookupDomain) {
-  TempFolder temp;
+  ScratchFolder temp;
   // 5339-26-00 and its east neighbour; 46 N 154 E and the corner north-east
   // of it, which a point at 46 N 154 E needs; then the meshes of 19.99 N,
   // 46.02 N (at 139.75 E), 119.99 E and 154.03 E (at 35.5 N), which no
@@ -157,7 +157,7 @@ TEST(ParToNtv2, LeavesOutMeshesBeyondTheLookupDomain) {
 }
 
 TEST(ParToNtv2, ReadsAndWritesJapaneseFileNames) {
-  TempFolder temp;
+  ScratchFolder temp;
   const std::filesystem::path par = temp / std::filesystem::path(u8"変換パラメータ.par");
   const std::filesystem::path gsb = temp / std::filesystem::path(u8"変換グリッド.gsb");
   std::filesystem::copy_file(kSmallGrid, par);
@@ -169,7 +169,7 @@ TEST(ParToNtv2, ReadsAndWritesJapaneseFileNames) {
 }
 
 TEST(ParToNtv2, LeavesNoFileWhenItCannotWrite) {
-  TempFolder temp;
+  ScratchFolder temp;
   LatticeResult read = ReadMeshLattice(kSmallGrid);
   ASSERT_TRUE(read.ok) << read.message;
   std::string message;

@@ -34,7 +34,7 @@
 #include "tests/proj/Largest.h"
 #include "tests/proj/ProjReference.h"
 #include "tests/proj/SlotText.h"
-#include "tests/proj/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/proj/ZoneOrigins.h"
 
 namespace tenkova::test {
@@ -82,7 +82,7 @@ class ZoneSweep : public ::testing::Test {
     ASSERT_TRUE(load.ok) << load.message;
   }
 
-  TempFolder temp_;
+  ScratchFolder temp_;
   QuietSink sink_;
   CalcMain engine_{sink_};
 };
