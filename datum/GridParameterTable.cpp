@@ -7,16 +7,14 @@ namespace tenkova {
 GridParameterTable::GridParameterTable(std::int32_t reservedRows) {
   const auto rows = static_cast<std::size_t>(reservedRows);
   meshCode_.reserve(rows);
-  dB_.reserve(rows);
-  dL_.reserve(rows);
+  values_.reserve(rows);
   BuildIndex();
 }
 
 bool GridParameterTable::Append(std::int32_t meshCode, float dB, float dL) {
   if (RowCount() >= kCapacity) return false;
   meshCode_.push_back(meshCode);
-  dB_.push_back(dB);
-  dL_.push_back(dL);
+  values_.push_back({dB, dL});
   return true;
 }
 
@@ -58,7 +56,28 @@ void GridParameterTable::BuildIndex() {
   }
 }
 
+namespace {
+
+// How many rows from the starting row are looked at before the index: the
+// east neighbour of a mesh is usually the next row, the north one ten rows
+// on; 16 codes are one cache line.
+constexpr std::int32_t kNearRows = 16;
+
+}  // namespace
+
 std::int32_t GridParameterTable::FindRow(std::int32_t code, std::int32_t from) const {
+  // The first row at or after from holding code, when it lies among the
+  // next few rows, is the answer itself: no row before it can come first.
+  if (from > 0) {
+    const std::int32_t end = std::min(from + kNearRows, RowCount());
+    for (std::int32_t row = from; row < end; ++row) {
+      if (meshCode_[static_cast<std::size_t>(row)] == code) return row;
+    }
+  }
+  return FindRowInIndex(code, from);
+}
+
+std::int32_t GridParameterTable::FindRowInIndex(std::int32_t code, std::int32_t from) const {
   if (slots_.empty() || code < 0) return -1;
   const std::size_t mask = slots_.size() - 1;
   std::size_t s = SlotOf(code);
@@ -77,8 +96,8 @@ std::int32_t GridParameterTable::FindRow(std::int32_t code, std::int32_t from) c
 }
 
 std::size_t GridParameterTable::MemoryBytes() const {
-  return meshCode_.capacity() * sizeof(std::int32_t) + dB_.capacity() * sizeof(float) +
-         dL_.capacity() * sizeof(float) + slots_.capacity() * sizeof(Slot) +
+  return meshCode_.capacity() * sizeof(std::int32_t) + values_.capacity() * sizeof(Shift) +
+         slots_.capacity() * sizeof(Slot) +
          duplicates_.capacity() * sizeof(Entry);
 }
 

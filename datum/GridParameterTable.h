@@ -26,13 +26,15 @@ class GridParameterTable {
 
   std::int32_t RowCount() const { return static_cast<std::int32_t>(meshCode_.size()); }
   std::int32_t MeshCode(std::int32_t row) const { return meshCode_[static_cast<std::size_t>(row)]; }
-  float dB(std::int32_t row) const { return dB_[static_cast<std::size_t>(row)]; }  // seconds of arc
-  float dL(std::int32_t row) const { return dL_[static_cast<std::size_t>(row)]; }  // seconds of arc
+  float dB(std::int32_t row) const { return values_[static_cast<std::size_t>(row)].dB; }  // seconds of arc
+  float dL(std::int32_t row) const { return values_[static_cast<std::size_t>(row)].dL; }  // seconds of arc
 
   // The row a search for code finds when it starts at row from and wraps
   // around: the first row at or after from holding code, else the first row
   // from row 0 holding it; -1 when no row holds it. From the index, never by
-  // scanning the table. Needs BuildIndex.
+  // scanning the whole table: the few rows just after from are looked at
+  // first (in a file in mesh-code order a mesh's east and north neighbours
+  // follow it closely), then the index. Needs BuildIndex.
   std::int32_t FindRow(std::int32_t code, std::int32_t from) const;
 
   // Bytes held by the columns and the index.
@@ -50,11 +52,16 @@ class GridParameterTable {
     std::int32_t code;
     std::int32_t row;
   };
+  // A row's two corrections side by side: one cache line gives both.
+  struct Shift {
+    float dB;
+    float dL;
+  };
   std::size_t SlotOf(std::int32_t code) const;
+  std::int32_t FindRowInIndex(std::int32_t code, std::int32_t from) const;
 
   std::vector<std::int32_t> meshCode_;
-  std::vector<float> dB_;
-  std::vector<float> dL_;
+  std::vector<Shift> values_;
   std::vector<Slot> slots_;
   // The rows of every duplicated code as (code, row), sorted by code then row.
   std::vector<Entry> duplicates_;
