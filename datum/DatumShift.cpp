@@ -39,9 +39,10 @@ struct SourcePoint {
 
 // Reads a shift's two source slots with their territory tests; nothing when
 // either slot is empty (after the empty-input message).
-std::optional<SourcePoint> ReadSource(std::string_view latSlot, std::string_view lonSlot, MessageSink& messages) {
-  const std::optional<DmsParts> lat = latSlot.empty() ? std::nullopt : SlotText::ReadDms(latSlot);
-  const std::optional<DmsParts> lon = lonSlot.empty() ? std::nullopt : SlotText::ReadDms(lonSlot);
+std::optional<SourcePoint> ReadSource(std::string_view latSlot, std::string_view lonSlot, const SlotText& text,
+                                      MessageSink& messages) {
+  const std::optional<DmsParts> lat = latSlot.empty() ? std::nullopt : text.ReadDmsBack(latSlot);
+  const std::optional<DmsParts> lon = lonSlot.empty() ? std::nullopt : text.ReadDmsBack(lonSlot);
   if (!lat || !lon) {
     messages.ShowMessage(kProgramTitle, kEmptyInputText, MessageIcon::None);
     return std::nullopt;
@@ -57,7 +58,7 @@ bool HasNoValue(const GridShift& shift) { return shift.dL == NoGridValue || shif
 
 ShiftOutcome ShiftTokyoToJgd(EngineSlots& slots, const ShiftContext& context) {
   ShiftOutcome outcome;
-  const std::optional<SourcePoint> source = ReadSource(slots.LatTokyo, slots.LonTokyo, context.messages);
+  const std::optional<SourcePoint> source = ReadSource(slots.LatTokyo, slots.LonTokyo, context.text, context.messages);
   if (!source) return outcome;
   const double lat = source->lat;
   const double lon = source->lon;
@@ -82,7 +83,7 @@ ShiftOutcome ShiftTokyoToJgd(EngineSlots& slots, const ShiftContext& context) {
 
 ShiftOutcome ShiftJgdToTokyo(EngineSlots& slots, const ShiftContext& context) {
   ShiftOutcome outcome;
-  const std::optional<SourcePoint> source = ReadSource(slots.LatJgd, slots.LonJgd, context.messages);
+  const std::optional<SourcePoint> source = ReadSource(slots.LatJgd, slots.LonJgd, context.text, context.messages);
   if (!source) return outcome;
   const double latJ = source->lat;
   const double lonJ = source->lon;

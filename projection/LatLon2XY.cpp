@@ -10,8 +10,8 @@ namespace tenkova {
 
 bool LatLon2XY(const ZoneProjection& zone, std::string_view latSlot, std::string_view lonSlot,
                std::string& xSlot, std::string& ySlot, const SlotText& text) {
-  const std::optional<DmsParts> lat = SlotText::ReadDms(latSlot);
-  const std::optional<DmsParts> lon = SlotText::ReadDms(lonSlot);
+  const std::optional<DmsParts> lat = text.ReadDmsBack(latSlot);
+  const std::optional<DmsParts> lon = text.ReadDmsBack(lonSlot);
   PlanePoint p{NAN, NAN};
   if (lat && lon) {
     const double phi = lat->degreesDecimal * DegToRad;

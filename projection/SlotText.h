@@ -10,6 +10,7 @@
 
 #include "common/NumberPattern.h"
 #include "projection/AngleNotation.h"
+#include "projection/SlotReadings.h"
 
 namespace tenkova {
 
@@ -49,6 +50,12 @@ class SlotText {
   // A DmsText read back: the packed number through Dms2Deg.
   static std::optional<DmsParts> ReadDms(std::string_view slot);
 
+  // Read and ReadDms for the slots this object writes: a slot still holding
+  // the text WriteDms or WritePlane last put there gives the number that
+  // text reads as, noted when it was written, without reading it again.
+  std::optional<double> ReadBack(std::string_view slot) const;
+  std::optional<DmsParts> ReadDmsBack(std::string_view slot) const;
+
  private:
   NumberPattern hashes_{"###"};
   NumberPattern hashZero_{"#0"};
@@ -56,6 +63,8 @@ class SlotText {
   NumberPattern seconds_{"00.00000"};
   NumberPattern plane_{"######.000000"};
   bool fast_ = true;
+  // What the direct paths wrote; filled by the const writers, as a cache.
+  mutable SlotReadings readings_;
 };
 
 }  // namespace tenkova

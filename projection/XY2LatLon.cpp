@@ -30,8 +30,8 @@ bool XY2LatLon(const ZoneProjection& zone, std::string_view xSlot, std::string_v
   const double ep2 = s.SecondEccentricitySquared;
   const double m0 = OriginScale;
 
-  const std::optional<double> xRead = SlotText::Read(xSlot);
-  const std::optional<double> yRead = SlotText::Read(ySlot);
+  const std::optional<double> xRead = text.ReadBack(xSlot);
+  const std::optional<double> yRead = text.ReadBack(ySlot);
   if (!xRead || !yRead) {
     latSlot.clear();
     lonSlot.clear();

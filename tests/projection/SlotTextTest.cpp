@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
 #include <random>
 
 #include "projection/SlotText.h"
@@ -89,6 +93,76 @@ TEST(SlotText, ReaderAgreesOnEveryShape) {
       EXPECT_EQ(std::signbit(*fast), std::signbit(*reference));
     }
   }
+}
+
+}  // namespace
+}  // namespace tenkova
+
+namespace tenkova {
+namespace {
+
+// Bit for bit, the sign of zero included.
+::testing::AssertionResult SameReading(std::optional<double> a, std::optional<double> b) {
+  if (a.has_value() != b.has_value()) return ::testing::AssertionFailure() << "one reading is missing";
+  if (a && std::bit_cast<std::uint64_t>(*a) != std::bit_cast<std::uint64_t>(*b)) {
+    return ::testing::AssertionFailure() << std::hexfloat << *a << " != " << *b;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The number noted by a writer is the one its text reads as: random values,
+// values that round to zero or carry into the next minute, and values the
+// direct paths decline (a decimal half), which are read from the text.
+TEST(SlotText, ReadBackGivesWhatTheTextReadsAs) {
+  const SlotText text;
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> degrees(-200, 200);
+  std::uniform_real_distribution<double> metres(-1500000, 1500000);
+  std::vector<double> angles = {0, -0.0, 1e-12, -1e-12, 35.999999999, -139.99999999999, 59.999999 / 3600,
+                                20.0 + 0.5e-5 / 3600, 32767};
+  std::vector<double> planes = {0, -0.0, -4e-7, 4e-7, -5e-7, 0.5e-6, 123456.0000005, -999999.9999995, 1e14};
+  for (int i = 0; i < 200000; ++i) {
+    angles.push_back(degrees(random));
+    planes.push_back(metres(random));
+  }
+  std::string slot;
+  for (const double d : angles) {
+    for (const DegreePattern p : {DegreePattern::Hashes, DegreePattern::HashZero}) {
+      text.WriteDms(slot, d, p);
+      ASSERT_TRUE(SameReading(text.ReadBack(slot), SlotText::ReadByParser(slot))) << slot;
+      const auto back = text.ReadDmsBack(slot);
+      const auto read = SlotText::ReadDms(slot);
+      ASSERT_TRUE(back && read) << slot;
+      ASSERT_EQ(back->degreesDecimal, read->degreesDecimal) << slot;
+    }
+  }
+  for (const double m : planes) {
+    text.WritePlane(slot, m);
+    ASSERT_TRUE(SameReading(text.ReadBack(slot), SlotText::ReadByParser(slot))) << slot;
+  }
+}
+
+// A slot whose text was changed by anything but the writer, in place or by
+// copying, gives the number of the text it holds now.
+TEST(SlotText, ReadBackReadsATextChangedSinceItWasWritten) {
+  const SlotText text;
+  std::string slot;
+  text.WriteDms(slot, 35.5, DegreePattern::HashZero);
+  ASSERT_EQ(slot, " 353000.00000");
+  slot[3] = '4';  // same place, same length
+  EXPECT_EQ(text.ReadBack(slot), 354000.0);
+  slot.assign(" 360000.00000");
+  EXPECT_EQ(text.ReadBack(slot), 360000.0);
+  slot.assign("abc");
+  EXPECT_FALSE(text.ReadBack(slot).has_value());
+
+  std::string x, y;
+  text.WritePlane(x, 1.25);
+  text.WritePlane(y, -2.5);
+  std::swap(x, y);  // each text now in the other's place
+  EXPECT_EQ(text.ReadBack(x), -2.5);
+  EXPECT_EQ(text.ReadBack(y), 1.25);
+  EXPECT_FALSE(text.ReadBack("").has_value());
 }
 
 }  // namespace
