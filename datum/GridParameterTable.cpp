@@ -29,9 +29,13 @@ void GridParameterTable::BuildIndex() {
   std::vector<Entry> entries;
   entries.reserve(n);
   for (std::size_t row = 0; row < n; ++row) entries.push_back({meshCode_[row], static_cast<std::int32_t>(row)});
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+  const auto byCodeThenRow = [](const Entry& a, const Entry& b) {
     return a.code != b.code ? a.code < b.code : a.row < b.row;
-  });
+  };
+  // A file in mesh-code order (the usual one) gives them sorted already.
+  if (!std::is_sorted(entries.begin(), entries.end(), byCodeThenRow)) {
+    std::sort(entries.begin(), entries.end(), byCodeThenRow);
+  }
 
   // At least twice as many slots as rows, a power of two.
   std::uint32_t bits = 4;
