@@ -167,3 +167,32 @@ TEST(SlotText, ReadBackReadsATextChangedSinceItWasWritten) {
 
 }  // namespace
 }  // namespace tenkova
+
+namespace tenkova {
+namespace {
+
+// A noted number is given for the very text it was noted with and for no
+// other: a change of any one character, at any length, is seen.
+TEST(SlotReadings, GiveTheNumberOnlyForTheSameText) {
+  SlotReadings readings;
+  for (std::size_t length = 1; length <= SlotReadings::kMaxText + 1; ++length) {
+    std::string slot(length, '7');
+    readings.Note(slot, 1.5);
+    if (length > SlotReadings::kMaxText) {
+      EXPECT_FALSE(readings.Find(slot).has_value()) << "too long to note";
+      continue;
+    }
+    EXPECT_EQ(readings.Find(slot), 1.5) << length;
+    EXPECT_FALSE(readings.Find(std::string_view(slot).substr(0, length - 1)).has_value()) << length;
+    for (std::size_t i = 0; i < length; ++i) {
+      slot[i] = '8';
+      EXPECT_FALSE(readings.Find(slot).has_value()) << length << " " << i;
+      slot[i] = '7';
+    }
+    const std::string copy = slot;  // the same text elsewhere was not noted
+    EXPECT_FALSE(readings.Find(copy).has_value()) << length;
+  }
+}
+
+}  // namespace
+}  // namespace tenkova
