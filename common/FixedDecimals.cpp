@@ -99,7 +99,7 @@ char* WriteUnsignedDigits(char* out, std::uint64_t n, int minDigits) {
 // of v: together below v * 1e-14. When f is further than that from one
 // half, the rounding of the 15-digit form ends on the same integer as that
 // of v.
-bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDigits, std::uint64_t* scaled) {
+bool RoundFixedDecimals(double value, int decimals, std::uint64_t& n) {
   if (decimals < 0 || decimals > 15) return false;
   const double scale = kPowersOfTen[decimals];
   const double v = std::fabs(value) * scale;
@@ -107,8 +107,13 @@ bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDi
   const double whole = std::floor(v);
   const double f = v - whole;
   if (std::fabs(f - 0.5) <= v * 1e-14 + 1e-300) return false;
-  const auto n = static_cast<std::uint64_t>(whole) + (f > 0.5 ? 1 : 0);
-  if (scaled != nullptr) *scaled = n;
+  n = static_cast<std::uint64_t>(whole) + (f > 0.5 ? 1 : 0);
+  return true;
+}
+
+bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDigits) {
+  std::uint64_t n = 0;
+  if (!RoundFixedDecimals(value, decimals, n)) return false;
   std::uint64_t integer = 0;
   std::uint64_t fraction = 0;
   SplitAtPoint(n, decimals, integer, fraction, std::make_index_sequence<16>());

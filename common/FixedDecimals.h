@@ -17,9 +17,10 @@ char* WriteUnsignedDigits(char* out, std::uint64_t n, int minDigits);
 // value below 1 when it is 0), "-" unless it rounds to zero; advances out.
 // False (nothing written) when the value is out of range or its rounding
 // lies within the error bound of a half: then the pattern decides.
-// scaled, when given, receives the digits written as one number (the
-// rounded |value| times 10^decimals).
-bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDigits,
-                        std::uint64_t* scaled = nullptr);
+bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDigits);
+
+// The rounding WriteFixedDecimals makes: n = |value| * 10^decimals rounded,
+// the digits it writes. False exactly where WriteFixedDecimals declines.
+bool RoundFixedDecimals(double value, int decimals, std::uint64_t& n);
 
 }  // namespace tenkova

@@ -77,13 +77,12 @@ namespace {
 // slots hold no usable result (never for a point of Japan's zones: only an
 // absurd input whose series overflow, or a shift that wrote nothing) gives
 // -9999 and says so, rather than the previous point's text.
-ConvertedPoint ReadResult(std::string& xSlot, std::string& ySlot, bool written, ConversionMethod method,
-                          const SlotText& text) {
-  const std::optional<double> x = written ? text.ReadBack(xSlot) : std::nullopt;
-  const std::optional<double> y = written ? text.ReadBack(ySlot) : std::nullopt;
+ConvertedPoint ReadResult(Slot& xSlot, Slot& ySlot, bool written, ConversionMethod method) {
+  const std::optional<double> x = written ? SlotText::ReadSlot(xSlot) : std::nullopt;
+  const std::optional<double> y = written ? SlotText::ReadSlot(ySlot) : std::nullopt;
   if (!x || !y) {
-    xSlot.assign(kFailedSlotText);
-    ySlot.assign(kFailedSlotText);
+    xSlot = kFailedSlotText;
+    ySlot = kFailedSlotText;
     return {kFailedCoordinate, kFailedCoordinate, ConversionMethod::Failed};
   }
   return {*x, *y, method};
@@ -97,14 +96,14 @@ ConvertedPoint CalcMain::ConvertTokyoToJgd(double x, double y) {
   SlotText::WriteGeneral(slots.XTokyo, x);
   SlotText::WriteGeneral(slots.YTokyo, y);
   if (!XY2LatLon(s.tokyoZone, slots.XTokyo, slots.YTokyo, slots.LatTokyo, slots.LonTokyo, s.text, s.messages)) {
-    return ReadResult(slots.XJgd, slots.YJgd, false, ConversionMethod::Failed, s.text);
+    return ReadResult(slots.XJgd, slots.YJgd, false, ConversionMethod::Failed);
   }
   const ShiftOutcome shift = ShiftTokyoToJgd(slots, s.Context());
   bool written = false;
   if (shift.succeeded) {
     written = LatLon2XY(s.jgdZone, slots.LatJgd, slots.LonJgd, slots.XJgd, slots.YJgd, s.text);
   }
-  return ReadResult(slots.XJgd, slots.YJgd, written, shift.method, s.text);
+  return ReadResult(slots.XJgd, slots.YJgd, written, shift.method);
 }
 
 ConvertedPoint CalcMain::ConvertJgdToTokyo(double x, double y) {
@@ -113,7 +112,7 @@ ConvertedPoint CalcMain::ConvertJgdToTokyo(double x, double y) {
   SlotText::WriteGeneral(slots.XJgd, x);
   SlotText::WriteGeneral(slots.YJgd, y);
   if (!XY2LatLon(s.jgdZone, slots.XJgd, slots.YJgd, slots.LatJgd, slots.LonJgd, s.text, s.messages)) {
-    return ReadResult(slots.XTokyo, slots.YTokyo, false, ConversionMethod::Failed, s.text);
+    return ReadResult(slots.XTokyo, slots.YTokyo, false, ConversionMethod::Failed);
   }
   const ShiftOutcome shift = ShiftJgdToTokyo(slots, s.Context());
   if (shift.method == ConversionMethod::Failed) {
@@ -124,7 +123,7 @@ ConvertedPoint CalcMain::ConvertJgdToTokyo(double x, double y) {
   if (shift.succeeded) {
     written = LatLon2XY(s.tokyoZone, slots.LatTokyo, slots.LonTokyo, slots.XTokyo, slots.YTokyo, s.text);
   }
-  return ReadResult(slots.XTokyo, slots.YTokyo, written, shift.method, s.text);
+  return ReadResult(slots.XTokyo, slots.YTokyo, written, shift.method);
 }
 
 PointConversion CalcMain::TokyoToJgd() {

@@ -39,10 +39,9 @@ struct SourcePoint {
 
 // Reads a shift's two source slots with their territory tests; nothing when
 // either slot is empty (after the empty-input message).
-std::optional<SourcePoint> ReadSource(std::string_view latSlot, std::string_view lonSlot, const SlotText& text,
-                                      MessageSink& messages) {
-  const std::optional<DmsParts> lat = latSlot.empty() ? std::nullopt : text.ReadDmsBack(latSlot);
-  const std::optional<DmsParts> lon = lonSlot.empty() ? std::nullopt : text.ReadDmsBack(lonSlot);
+std::optional<SourcePoint> ReadSource(const Slot& latSlot, const Slot& lonSlot, MessageSink& messages) {
+  const std::optional<DmsParts> lat = latSlot.empty() ? std::nullopt : SlotText::ReadDmsSlot(latSlot);
+  const std::optional<DmsParts> lon = lonSlot.empty() ? std::nullopt : SlotText::ReadDmsSlot(lonSlot);
   if (!lat || !lon) {
     messages.ShowMessage(kProgramTitle, kEmptyInputText, MessageIcon::None);
     return std::nullopt;
@@ -58,7 +57,7 @@ bool HasNoValue(const GridShift& shift) { return shift.dL == NoGridValue || shif
 
 ShiftOutcome ShiftTokyoToJgd(EngineSlots& slots, const ShiftContext& context) {
   ShiftOutcome outcome;
-  const std::optional<SourcePoint> source = ReadSource(slots.LatTokyo, slots.LonTokyo, context.text, context.messages);
+  const std::optional<SourcePoint> source = ReadSource(slots.LatTokyo, slots.LonTokyo, context.messages);
   if (!source) return outcome;
   const double lat = source->lat;
   const double lon = source->lon;
@@ -83,7 +82,7 @@ ShiftOutcome ShiftTokyoToJgd(EngineSlots& slots, const ShiftContext& context) {
 
 ShiftOutcome ShiftJgdToTokyo(EngineSlots& slots, const ShiftContext& context) {
   ShiftOutcome outcome;
-  const std::optional<SourcePoint> source = ReadSource(slots.LatJgd, slots.LonJgd, context.text, context.messages);
+  const std::optional<SourcePoint> source = ReadSource(slots.LatJgd, slots.LonJgd, context.messages);
   if (!source) return outcome;
   const double latJ = source->lat;
   const double lonJ = source->lon;
@@ -105,10 +104,10 @@ ShiftOutcome ShiftJgdToTokyo(EngineSlots& slots, const ShiftContext& context) {
     const double lon1 = lonJ - first.dL / 3600;
     const GridShift second = LookupGridShift(context.grid, lat1, lon1);
     if (HasNoValue(second)) {
-      slots.LatTokyo.assign(kFailedSlotText);
-      slots.LonTokyo.assign(kFailedSlotText);
-      slots.XTokyo.assign(kFailedSlotText);
-      slots.YTokyo.assign(kFailedSlotText);
+      slots.LatTokyo = kFailedSlotText;
+      slots.LonTokyo = kFailedSlotText;
+      slots.XTokyo = kFailedSlotText;
+      slots.YTokyo = kFailedSlotText;
       outcome.succeeded = false;
       outcome.method = ConversionMethod::Failed;
       return outcome;

@@ -24,14 +24,14 @@ TEST(SlotText, PlaneTextHasSixDecimals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    std::string slot;
+    Slot slot;
     text.WritePlane(slot, c.metres);
     EXPECT_EQ(slot, c.expected);
   }
 }
 
 TEST(SlotText, InputCoordinatesKeepFifteenDigits) {
-  std::string slot;
+  Slot slot;
   SlotText::WriteGeneral(slot, -12345.678901234567);
   EXPECT_EQ(slot, "-12345.6789012346");
   SlotText::WriteGeneral(slot, 22694.980);
@@ -44,8 +44,17 @@ TEST(SlotText, InputCoordinatesKeepFifteenDigits) {
 namespace tenkova {
 namespace {
 
-// The direct paths give the characters of the patterns and the values of the
-// general reader: random values, values right at a rounding half (decimal
+// Bit for bit, the sign of zero included.
+::testing::AssertionResult SameReading(std::optional<double> a, std::optional<double> b) {
+  if (a.has_value() != b.has_value()) return ::testing::AssertionFailure() << "one reading is missing";
+  if (a && std::bit_cast<std::uint64_t>(*a) != std::bit_cast<std::uint64_t>(*b)) {
+    return ::testing::AssertionFailure() << std::hexfloat << *a << " != " << *b;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The direct paths give the characters of the patterns, and the number each
+// slot keeps is the one the general reader finds in that text: random values, values right at a rounding half (decimal
 // halves written in binary fall on either side of them) and whole numbers.
 TEST(SlotText, DirectPathsGiveThePatternTexts) {
   const SlotText fast(true);
@@ -54,7 +63,7 @@ TEST(SlotText, DirectPathsGiveThePatternTexts) {
   std::uniform_real_distribution<double> degrees(-200, 200);
   std::uniform_real_distribution<double> metres(-1500000, 1500000);
   std::uniform_int_distribution<std::int64_t> units(-1500000000000LL, 1500000000000LL);
-  std::string a, b;
+  Slot a, b;
   for (int i = 0; i < 400000; ++i) {
     double d = degrees(random);
     if (i % 4 == 1) d = static_cast<double>(units(random) % 200000000) / 1e6 + 5e-12;  // near whole seconds
@@ -62,6 +71,7 @@ TEST(SlotText, DirectPathsGiveThePatternTexts) {
     for (DegreePattern p : {DegreePattern::Hashes, DegreePattern::HashZero}) {
       fast.WriteDms(a, d, p);
       reference.WriteDms(b, d, p);
+      ASSERT_TRUE(SameReading(a.Reading(), SlotText::ReadByParser(b))) << b;
       ASSERT_EQ(a, b) << std::hexfloat << d;
       ASSERT_EQ(SlotText::Read(a), SlotText::ReadByParser(a)) << a;
     }
@@ -70,6 +80,7 @@ TEST(SlotText, DirectPathsGiveThePatternTexts) {
     if (i % 3 == 2) m = static_cast<double>(units(random) % 100000) / 64;  // exact binary fractions
     fast.WritePlane(a, m);
     reference.WritePlane(b, m);
+    ASSERT_TRUE(SameReading(a.Reading(), SlotText::ReadByParser(b))) << b;
     ASSERT_EQ(a, b) << std::hexfloat << m;
     ASSERT_EQ(SlotText::Read(a), SlotText::ReadByParser(a)) << a;
     SlotText::WriteGeneral(a, m);
@@ -101,98 +112,63 @@ TEST(SlotText, ReaderAgreesOnEveryShape) {
 namespace tenkova {
 namespace {
 
-// Bit for bit, the sign of zero included.
-::testing::AssertionResult SameReading(std::optional<double> a, std::optional<double> b) {
-  if (a.has_value() != b.has_value()) return ::testing::AssertionFailure() << "one reading is missing";
-  if (a && std::bit_cast<std::uint64_t>(*a) != std::bit_cast<std::uint64_t>(*b)) {
-    return ::testing::AssertionFailure() << std::hexfloat << *a << " != " << *b;
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// The number noted by a writer is the one its text reads as: random values,
-// values that round to zero or carry into the next minute, and values the
-// direct paths decline (a decimal half), which are read from the text.
-TEST(SlotText, ReadBackGivesWhatTheTextReadsAs) {
+// The number a written slot keeps is the one its text reads as: values that
+// round to zero or carry into the next minute, and values the direct paths
+// decline (a decimal half), which are read from the text.
+TEST(SlotText, WrittenSlotsKeepWhatTheirTextReadsAs) {
   const SlotText text;
-  std::mt19937_64 random(7);
-  std::uniform_real_distribution<double> degrees(-200, 200);
-  std::uniform_real_distribution<double> metres(-1500000, 1500000);
   std::vector<double> angles = {0, -0.0, 1e-12, -1e-12, 35.999999999, -139.99999999999, 59.999999 / 3600,
-                                20.0 + 0.5e-5 / 3600, 32767};
-  std::vector<double> planes = {0, -0.0, -4e-7, 4e-7, -5e-7, 0.5e-6, 123456.0000005, -999999.9999995, 1e14};
-  for (int i = 0; i < 200000; ++i) {
-    angles.push_back(degrees(random));
-    planes.push_back(metres(random));
-  }
-  std::string slot;
+                                20.0 + 0.5e-5 / 3600, 32767, 1.5e6, -2e9};
+  std::vector<double> planes = {0, -0.0, -4e-7, 4e-7, -5e-7, 0.5e-6, 123456.0000005, -999999.9999995, 1e14, 2e15};
   for (const double d : angles) {
     for (const DegreePattern p : {DegreePattern::Hashes, DegreePattern::HashZero}) {
+      Slot slot;
       text.WriteDms(slot, d, p);
-      ASSERT_TRUE(SameReading(text.ReadBack(slot), SlotText::ReadByParser(slot))) << slot;
-      const auto back = text.ReadDmsBack(slot);
-      const auto read = SlotText::ReadDms(slot);
-      ASSERT_TRUE(back && read) << slot;
-      ASSERT_EQ(back->degreesDecimal, read->degreesDecimal) << slot;
+      const std::optional<double> kept = slot.Reading();
+      ASSERT_TRUE(SameReading(kept, SlotText::ReadByParser(slot.Text()))) << slot;
+      const auto parts = SlotText::ReadDmsSlot(slot);
+      const auto read = SlotText::ReadDms(slot.Text());
+      ASSERT_TRUE(parts && read) << slot;
+      ASSERT_EQ(parts->degreesDecimal, read->degreesDecimal) << slot;
     }
   }
   for (const double m : planes) {
+    Slot slot;
     text.WritePlane(slot, m);
-    ASSERT_TRUE(SameReading(text.ReadBack(slot), SlotText::ReadByParser(slot))) << slot;
+    ASSERT_TRUE(SameReading(slot.Reading(), SlotText::ReadByParser(slot.Text()))) << slot;
   }
 }
 
-// A slot whose text was changed by anything but the writer, in place or by
-// copying, gives the number of the text it holds now.
-TEST(SlotText, ReadBackReadsATextChangedSinceItWasWritten) {
+// A slot keeps its number only with the text it was written with: a text put
+// in from outside is read from its characters; a copy of a written slot has
+// the same text and number; the text is the same whenever it is asked for.
+TEST(SlotText, SlotsReadTheTextTheyHold) {
   const SlotText text;
-  std::string slot;
+  Slot slot;
   text.WriteDms(slot, 35.5, DegreePattern::HashZero);
-  ASSERT_EQ(slot, " 353000.00000");
-  slot[3] = '4';  // same place, same length
-  EXPECT_EQ(text.ReadBack(slot), 354000.0);
-  slot.assign(" 360000.00000");
-  EXPECT_EQ(text.ReadBack(slot), 360000.0);
-  slot.assign("abc");
-  EXPECT_FALSE(text.ReadBack(slot).has_value());
+  const Slot copy = slot;
+  EXPECT_EQ(copy.Reading(), 353000.0);
+  EXPECT_EQ(slot.Text(), " 353000.00000");
+  EXPECT_EQ(copy.Text(), " 353000.00000");
+  slot = " 354000.00000";
+  EXPECT_EQ(slot.Reading(), 354000.0);
+  slot = "abc";
+  EXPECT_FALSE(slot.Reading().has_value());
+  EXPECT_FALSE(Slot().Reading().has_value());
+  EXPECT_TRUE(Slot().empty());
 
-  std::string x, y;
+  Slot x, y;
   text.WritePlane(x, 1.25);
   text.WritePlane(y, -2.5);
-  std::swap(x, y);  // each text now in the other's place
-  EXPECT_EQ(text.ReadBack(x), -2.5);
-  EXPECT_EQ(text.ReadBack(y), 1.25);
-  EXPECT_FALSE(text.ReadBack("").has_value());
+  std::swap(x, y);
+  EXPECT_EQ(x.Reading(), -2.5);
+  EXPECT_EQ(x, "-2.500000");
+  EXPECT_EQ(y.Reading(), 1.25);
+  EXPECT_FALSE(y.empty());
+  y = "";
+  EXPECT_TRUE(y.empty());
 }
 
 }  // namespace
 }  // namespace tenkova
 
-namespace tenkova {
-namespace {
-
-// A noted number is given for the very text it was noted with and for no
-// other: a change of any one character, at any length, is seen.
-TEST(SlotReadings, GiveTheNumberOnlyForTheSameText) {
-  SlotReadings readings;
-  for (std::size_t length = 1; length <= SlotReadings::kMaxText + 1; ++length) {
-    std::string slot(length, '7');
-    readings.Note(slot, 1.5);
-    if (length > SlotReadings::kMaxText) {
-      EXPECT_FALSE(readings.Find(slot).has_value()) << "too long to note";
-      continue;
-    }
-    EXPECT_EQ(readings.Find(slot), 1.5) << length;
-    EXPECT_FALSE(readings.Find(std::string_view(slot).substr(0, length - 1)).has_value()) << length;
-    for (std::size_t i = 0; i < length; ++i) {
-      slot[i] = '8';
-      EXPECT_FALSE(readings.Find(slot).has_value()) << length << " " << i;
-      slot[i] = '7';
-    }
-    const std::string copy = slot;  // the same text elsewhere was not noted
-    EXPECT_FALSE(readings.Find(copy).has_value()) << length;
-  }
-}
-
-}  // namespace
-}  // namespace tenkova
