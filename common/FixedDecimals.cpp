@@ -1,8 +1,10 @@
 #include "common/FixedDecimals.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace tenkova {
@@ -15,16 +17,6 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 }  // namespace
 
 namespace {
-
-// "00" "01" ... "99": two digits per table look-up.
-constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
 
 constexpr std::uint64_t kUnsignedPowersOfTen[] = {1ULL,
                                                   10ULL,
@@ -47,11 +39,24 @@ constexpr std::uint64_t kUnsignedPowersOfTen[] = {1ULL,
                                                   1000000000000000000ULL,
                                                   10000000000000000000ULL};
 
+// The number of decimal digits of n (1 for 0): from its bit width, which
+// leaves two possible counts, and one comparison between them.
 int DigitCount(std::uint64_t n) {
-  int count = 1;
-  while (count < 20 && n >= kUnsignedPowersOfTen[count]) ++count;
-  return count;
+  const std::uint64_t odd = n | 1;  // the same count, and 1 for 0
+  const int bits = static_cast<int>(std::bit_width(odd));
+  const int guess = (bits * 1233) >> 12;  // 1233 / 2^12 just above log10(2)
+  return guess + (odd >= kUnsignedPowersOfTen[guess] ? 1 : 0);
 }
+
+// "00" "01" ... "99": two digits per table look-up.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
 
 // Writes the last `left` digits of n backwards from end (zeros beyond n's
 // own digits). UInt is 32 bits wherever n allows: its division by 100 is
@@ -62,8 +67,9 @@ void WriteDigitsBackwards(char* end, UInt n, int left) {
     const std::size_t pair = static_cast<std::size_t>(n % 100) * 2;
     n = static_cast<UInt>(n / 100);
     end -= 2;
-    end[0] = kDigitPairs[pair];
-    end[1] = kDigitPairs[pair + 1];
+    // One copy of both characters: written as two stores, the compiler
+    // splits the loop into one per character, each repeating the divisions.
+    std::memcpy(end, &kDigitPairs[pair], 2);
     left -= 2;
   }
   if (left == 1) *--end = static_cast<char>('0' + n % 10);

@@ -58,7 +58,32 @@ namespace {
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-constexpr bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+// The value of a digit character, or something above 9 for any other.
+constexpr unsigned DigitValue(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'}; }
+
+// Reads the digits from p on into k (k * 10 + digit each, wrapping beyond
+// 2^64, which the caller refuses by their count) and returns how many there
+// were. Two at a time while two are left: a chain of half as many
+// multiplications, and half as many tests for the end of the digits.
+std::ptrdiff_t ReadDigits(const char*& p, const char* end, std::uint64_t& k) {
+  const char* const first = p;
+  std::uint64_t value = k;
+  while (end - p >= 2) {
+    const unsigned high = DigitValue(p[0]);
+    const unsigned low = DigitValue(p[1]);
+    if ((high > 9) | (low > 9)) break;
+    value = value * 100 + (high * 10 + low);
+    p += 2;
+  }
+  if (p < end) {
+    if (const unsigned digit = DigitValue(*p); digit <= 9) {
+      value = value * 10 + digit;
+      ++p;
+    }
+  }
+  k = value;
+  return p - first;
+}
 
 }  // namespace
 
@@ -70,14 +95,11 @@ std::optional<double> ReadPlainNumber(std::string_view text) {
   if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
   while (p < end && *p == '0') ++p;  // leading zeros add nothing to K
   std::uint64_t k = 0;
-  const char* const first = p;
-  while (p < end && IsDigit(*p)) k = k * 10 + static_cast<std::uint64_t>(*p++ - '0');
-  std::ptrdiff_t count = p - first;
+  std::ptrdiff_t count = ReadDigits(p, end, k);
   std::ptrdiff_t decimals = 0;
   if (p < end && *p == '.') {
-    const char* const point = ++p;
-    while (p < end && IsDigit(*p)) k = k * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    decimals = p - point;
+    ++p;
+    decimals = ReadDigits(p, end, k);
     count += decimals;
   }
   while (p < end && IsBlank(*p)) ++p;
