@@ -1,11 +1,14 @@
 #include "common/FixedDecimals.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <utility>
+
+#include "common/DigitWords.h"
 
 namespace tenkova {
 
@@ -75,17 +78,6 @@ void WriteDigitsBackwards(char* end, UInt n, int left) {
   if (left == 1) *--end = static_cast<char>('0' + n % 10);
 }
 
-// n split at the decimal point: n / 10^decimals and n % 10^decimals, each
-// case with a constant divisor (a multiplication, not a division).
-template <std::size_t... D>
-void SplitAtPoint(std::uint64_t n, int decimals, std::uint64_t& integer, std::uint64_t& fraction,
-                  std::index_sequence<D...>) {
-  (void)((decimals == static_cast<int>(D)
-              ? (integer = n / kUnsignedPowersOfTen[D], fraction = n % kUnsignedPowersOfTen[D], true)
-              : false) ||
-         ...);
-}
-
 }  // namespace
 
 char* WriteUnsignedDigits(char* out, std::uint64_t n, int minDigits) {
@@ -100,6 +92,23 @@ char* WriteUnsignedDigits(char* out, std::uint64_t n, int minDigits) {
   return end;
 }
 
+namespace {
+
+// The text for more than sixteen digits in all (a pattern with many
+// leading zeros): the integer part and the decimals each written on its own.
+bool WriteFixedDecimalsByParts(char*& out, bool negative, std::uint64_t n, int decimals, int integerDigits) {
+  const std::uint64_t scale = kUnsignedPowersOfTen[decimals];
+  char* p = out;
+  if (negative && n != 0) *p++ = '-';
+  if (integerDigits > 0) p = WriteUnsignedDigits(p, n / scale, integerDigits);
+  *p++ = '.';
+  if (decimals > 0) p = WriteUnsignedDigits(p, n % scale, decimals);
+  out = p;
+  return true;
+}
+
+}  // namespace
+
 // v = |value| * 10^decimals is split into n + f. The 15-digit form moves
 // |value| by at most 0.5e-14 of itself, the product rounds by at most 2^-53
 // of v: together below v * 1e-14. When f is further than that from one
@@ -110,18 +119,29 @@ bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDi
   const double scale = kPowersOfTen[decimals];
   const double v = std::fabs(value) * scale;
   if (!(v < 1e15)) return false;
-  const double whole = std::floor(v);
-  const double f = v - whole;
+  // v is below 10^15: its integer part is exact as a 64-bit integer.
+  const auto truncated = static_cast<std::uint64_t>(v);
+  const double f = v - static_cast<double>(truncated);
   if (std::fabs(f - 0.5) <= v * 1e-14 + 1e-300) return false;
-  const auto n = static_cast<std::uint64_t>(whole) + (f > 0.5 ? 1 : 0);
-  std::uint64_t integer = 0;
-  std::uint64_t fraction = 0;
-  SplitAtPoint(n, decimals, integer, fraction, std::make_index_sequence<16>());
+  const std::uint64_t n = truncated + (f > 0.5 ? 1 : 0);
+  // The integer digits shown: n's own beyond the decimals, at least
+  // minIntegerDigits (none for a value below 1 when that is 0).
+  const int ownIntegerDigits = n == 0 ? 0 : DigitCount(n) - decimals;
+  const int integerDigits = std::max(ownIntegerDigits, std::max(minIntegerDigits, 0));
+  if (integerDigits + decimals > 16) return WriteFixedDecimalsByParts(out, value < 0, n, decimals, integerDigits);
+  // n <= 10^15 as sixteen digits, leading zeros included; the text is the
+  // last integerDigits + decimals of them with the point put in.
+  using namespace digit_words;
+  char digits[16];
+  Store8(digits, EightDigits(static_cast<std::uint32_t>(n / 100000000)));
+  Store8(digits + 8, EightDigits(static_cast<std::uint32_t>(n % 100000000)));
   char* p = out;
   if (value < 0 && n != 0) *p++ = '-';
-  if (integer != 0 || minIntegerDigits > 0) p = WriteUnsignedDigits(p, integer, minIntegerDigits);
+  std::memcpy(p, digits + 16 - decimals - integerDigits, static_cast<std::size_t>(integerDigits));
+  p += integerDigits;
   *p++ = '.';
-  if (decimals > 0) p = WriteUnsignedDigits(p, fraction, decimals);
+  std::memcpy(p, digits + 16 - decimals, static_cast<std::size_t>(decimals));
+  p += decimals;
   out = p;
   return true;
 }

@@ -23,7 +23,9 @@ struct Shape {
   int minIntegerDigits;
 };
 constexpr Shape kShapes[] = {{"0.000000", 6, 1}, {"######.000000", 6, 0}, {"00.00000", 5, 2},
-                             {"0.0", 1, 1},      {"#.", 0, 0},            {"000.000000000", 9, 3}};
+                             {"0.0", 1, 1},      {"#.", 0, 0},            {"000.000000000", 9, 3},
+                             // more than sixteen digits in all, leading zeros included
+                             {"00.000000000000000", 15, 2}, {"0000000000.0000000", 7, 10}};
 
 // Whatever the direct path writes is the pattern's text: random values,
 // decimal halves (which lie on either side of the half in binary), values
