@@ -81,6 +81,14 @@ void WriteDigitsBackwards(char* end, UInt n, int left) {
 }  // namespace
 
 char* WriteUnsignedDigits(char* out, std::uint64_t n, int minDigits) {
+  if (n < 100 && minDigits <= 2) {  // minutes, degrees below 100: one or two characters
+    if (n >= 10 || minDigits == 2) {
+      std::memcpy(out, &kDigitPairs[static_cast<std::size_t>(n) * 2], 2);
+      return out + 2;
+    }
+    *out = static_cast<char>('0' + n);
+    return out + 1;
+  }
   const int digits = DigitCount(n);
   const int width = digits > minDigits ? digits : minDigits;
   char* const end = out + width;
