@@ -1,5 +1,6 @@
 #include "common/NumberText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <cstring>
 
 #include "common/DecimalDigits.h"
+#include "common/DigitWords.h"
 
 namespace tenkova {
 
@@ -61,28 +63,21 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // The value of a digit character, or something above 9 for any other.
 constexpr unsigned DigitValue(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'}; }
 
-// Reads the digits from p on into k (k * 10 + digit each, wrapping beyond
-// 2^64, which the caller refuses by their count) and returns how many there
-// were. Two at a time while two are left: a chain of half as many
-// multiplications, and half as many tests for the end of the digits.
-std::ptrdiff_t ReadDigits(const char*& p, const char* end, std::uint64_t& k) {
-  const char* const first = p;
-  std::uint64_t value = k;
-  while (end - p >= 2) {
-    const unsigned high = DigitValue(p[0]);
-    const unsigned low = DigitValue(p[1]);
-    if ((high > 9) | (low > 9)) break;
-    value = value * 100 + (high * 10 + low);
-    p += 2;
+// The four characters at p as a word, the first in the lowest byte.
+std::uint32_t Load4(const char* p) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) {
+    word = static_cast<std::uint32_t>(digit_words::ReverseBytes(word) >> 32);
   }
-  if (p < end) {
-    if (const unsigned digit = DigitValue(*p); digit <= 9) {
-      value = value * 10 + digit;
-      ++p;
-    }
-  }
-  k = value;
-  return p - first;
+  return word;
+}
+
+// Whether the word's four characters are all digits: every high nibble is 3,
+// and adding 6 to each byte leaves it so (once the high nibbles are 3 no
+// byte can carry into the next).
+constexpr bool AreFourDigits(std::uint32_t word) {
+  return (word & 0xF0F0F0F0u) == 0x30303030u && ((word + 0x06060606u) & 0xF0F0F0F0u) == 0x30303030u;
 }
 
 }  // namespace
@@ -94,13 +89,49 @@ std::optional<double> ReadPlainNumber(std::string_view text) {
   bool negative = false;
   if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
   while (p < end && *p == '0') ++p;  // leading zeros add nothing to K
+  // The digits before the point and, after a point, the decimals, all into
+  // K (k * 10 + digit each, wrapping beyond 2^64, which the count refuses
+  // below). The same loop reads both runs of digits: four at a time while
+  // four follow, then the at most three left, a pair and one.
   std::uint64_t k = 0;
-  std::ptrdiff_t count = ReadDigits(p, end, k);
-  std::ptrdiff_t decimals = 0;
-  if (p < end && *p == '.') {
+  std::ptrdiff_t count = 0;
+  std::ptrdiff_t decimals = -1;  // -1 before the point
+  for (;;) {
+    const char* const first = p;
+    while (end - p >= 4) {
+      const std::uint32_t word = Load4(p);
+      if (!AreFourDigits(word)) break;
+      // Byte i holds digit i; then bytes 0 and 2 hold the two pairs.
+      std::uint32_t digits = word - 0x30303030u;
+      digits = digits * 10 + (digits >> 8);
+      k = k * 10000 + ((digits & 0xFF) * 100 + ((digits >> 16) & 0xFF));
+      p += 4;
+    }
+    if (end - p >= 2) {
+      const unsigned high = DigitValue(p[0]);
+      const unsigned low = DigitValue(p[1]);
+      if ((high <= 9) & (low <= 9)) {
+        k = k * 100 + (high * 10 + low);
+        p += 2;
+      }
+    }
+    if (p < end) {
+      if (const unsigned digit = DigitValue(*p); digit <= 9) {
+        k = k * 10 + digit;
+        ++p;
+      }
+    }
+    count += p - first;
+    if (decimals >= 0) {
+      decimals = p - first;
+      break;
+    }
+    if (p == end || *p != '.') {
+      decimals = 0;
+      break;
+    }
     ++p;
-    decimals = ReadDigits(p, end, k);
-    count += decimals;
+    decimals = 0;
   }
   while (p < end && IsBlank(*p)) ++p;
   // K of at most 19 digits cannot have wrapped; 0 (no digit, or "-0") is
