@@ -155,6 +155,22 @@ char* GeneralTextTo(char* out, double value) {
     return out;
   }
   if (value < 0) *out++ = '-';
+  if (d.exponent < 15 && d.exponent >= 0) {
+    // Every coordinate: the digits, zeros after them up to the point, in
+    // copies of a fixed sixteen characters (out has room for far more).
+    char digits[32];
+    std::memcpy(digits, d.digits.data(), 16);
+    std::memcpy(digits + d.count, "0000000000000000", 16);
+    const int integerDigits = d.exponent + 1;
+    std::memcpy(out, digits, 16);
+    out += integerDigits;
+    if (d.count > integerDigits) {
+      *out++ = '.';
+      std::memcpy(out, digits + integerDigits, 16);
+      out += d.count - integerDigits;
+    }
+    return out;
+  }
   if (d.exponent < 0) {
     *out++ = '0';
     *out++ = '.';
