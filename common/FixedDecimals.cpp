@@ -140,15 +140,17 @@ bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDi
   // n <= 10^15 as sixteen digits, leading zeros included; the text is the
   // last integerDigits + decimals of them with the point put in.
   using namespace digit_words;
-  char digits[16];
+  // Both pieces are copied sixteen characters at a time (a copy of a fixed
+  // size is a pair of moves, one of a varying size a call): out has room.
+  char digits[32] = {};
   Store8(digits, EightDigits(static_cast<std::uint32_t>(n / 100000000)));
   Store8(digits + 8, EightDigits(static_cast<std::uint32_t>(n % 100000000)));
   char* p = out;
   if (value < 0 && n != 0) *p++ = '-';
-  std::memcpy(p, digits + 16 - decimals - integerDigits, static_cast<std::size_t>(integerDigits));
+  std::memcpy(p, digits + 16 - decimals - integerDigits, 16);
   p += integerDigits;
   *p++ = '.';
-  std::memcpy(p, digits + 16 - decimals, static_cast<std::size_t>(decimals));
+  std::memcpy(p, digits + 16 - decimals, 16);
   p += decimals;
   out = p;
   return true;

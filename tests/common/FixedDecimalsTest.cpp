@@ -82,6 +82,25 @@ TEST(FixedDecimals, UnsignedDigitsAtEveryDigitCount) {
   }
 }
 
+// The writer may use its room but never more: the longest texts of each
+// shape (negative, the most digits it accepts) and short ones, in a buffer
+// of exactly kFixedDecimalsRoom characters and a guard.
+TEST(FixedDecimals, StaysWithinItsRoom) {
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(shape.pattern);
+    const NumberPattern pattern(shape.pattern);
+    const double scale = std::pow(10.0, shape.decimals);
+    for (const double v : {-12345678901234.0 / scale, -49999999999999.0 / scale, -9999999999.0 / scale, -0.1 / scale, 0.0, 7.25, -1.0}) {
+      char text[kFixedDecimalsRoom + 8];
+      std::memset(text, '*', sizeof text);
+      char* end = text;
+      if (!WriteFixedDecimals(end, v, shape.decimals, shape.minIntegerDigits)) continue;
+      ASSERT_EQ(std::string(text, end), pattern.Format(v)) << v;
+      for (std::size_t i = kFixedDecimalsRoom; i < sizeof text; ++i) ASSERT_EQ(text[i], '*') << v;
+    }
+  }
+}
+
 TEST(FixedDecimals, DeclinesWhatItCannotWrite) {
   const double declined[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity(), 1e15, -3e20, 0.0000005};
