@@ -87,7 +87,10 @@ std::optional<double> ReadPlainNumber(std::string_view text) {
   const char* const end = p + text.size();
   while (p < end && IsBlank(*p)) ++p;
   bool negative = false;
-  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  if (p < end) {  // a sign, without a branch on which (the slots' signs vary)
+    negative = *p == '-';
+    p += (*p == '-') | (*p == '+');
+  }
   while (p < end && *p == '0') ++p;  // leading zeros add nothing to K
   // The digits before the point and, after a point, the decimals, all into
   // K (k * 10 + digit each, wrapping beyond 2^64, which the count refuses
