@@ -142,7 +142,8 @@ std::optional<double> ReadPlainNumber(std::string_view text) {
   if (p != end || count > 19 || k == 0 || k > (std::uint64_t{1} << 53) || decimals > 22) return ParseNumber(text);
   const double magnitude =
       decimals > 0 ? static_cast<double>(k) / kExactPowersOfTen[decimals] : static_cast<double>(k);
-  return negative ? -magnitude : magnitude;
+  // -magnitude is magnitude with the sign bit set: set without a branch.
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | (std::uint64_t{negative} << 63));
 }
 
 char* GeneralTextTo(char* out, double value) {
