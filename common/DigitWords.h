@@ -1,8 +1,8 @@
 #pragma once
-// Eight decimal digits at a time in one 64-bit word, for the number
-// writers of the hot loop. Byte i of a word (bits 8i to 8i + 7) is the
+// Eight characters at a time in one 64-bit word, for the number writers and
+// the line reader of the hot loop. Byte i of a word (bits 8i to 8i + 7) is the
 // character at position i of the text, whatever the machine's byte order:
-// the store reverses the bytes on a big-endian machine.
+// the load and the store reverse the bytes on a big-endian machine.
 
 #include <bit>
 #include <cstdint>
@@ -18,6 +18,14 @@ constexpr std::uint64_t ReverseBytes(std::uint64_t word) {
   std::uint64_t reversed = 0;
   for (int i = 0; i < 8; ++i) reversed |= ((word >> (8 * i)) & 0xFF) << (8 * (7 - i));
   return reversed;
+}
+
+// The eight characters at p as a word.
+inline std::uint64_t Load8(const char* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = ReverseBytes(word);
+  return word;
 }
 
 // The eight characters of word written at p.
