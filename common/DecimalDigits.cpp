@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/DigitWords.h"
+
 namespace tenkova {
 
 namespace {
@@ -86,14 +88,16 @@ bool DigitsByScaling(double magnitude, DecimalDigits& d) {
     integer /= 10;
     ++e;
   }
-  // integer has exactly 15 digits: 1e14 <= integer < 1e15.
-  int count = 15;
-  for (int i = count - 1; i >= 0; --i) {
-    d.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + integer % 10);
-    integer /= 10;
-  }
-  while (count > 1 && d.digits[static_cast<std::size_t>(count - 1)] == '0') --count;
-  d.count = count;
+  // integer has exactly 15 digits: 1e14 <= integer < 1e15, the first seven
+  // (not all zero) above 10^8, the last eight below.
+  using namespace digit_words;
+  const std::uint64_t first = EightDigits(static_cast<std::uint32_t>(integer / 100000000)) >> 8;
+  const std::uint64_t last = EightDigits(static_cast<std::uint32_t>(integer % 100000000));
+  Store8(d.digits.data(), first);  // its eighth byte is then overwritten
+  Store8(d.digits.data() + 7, last);
+  // Trailing zeros: the last characters are the word's high bytes.
+  const int zerosAtEnd = std::countl_zero(last ^ kZeros) / 8;
+  d.count = zerosAtEnd < 8 ? 15 - zerosAtEnd : 7 - (std::countl_zero(first ^ (kZeros >> 8)) - 8) / 8;
   d.exponent = e;
   return true;
 }

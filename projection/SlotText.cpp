@@ -25,7 +25,11 @@ char* WriteWhole(char* out, double value, int minDigits) {
   return WriteUnsignedDigits(out, n, minDigits);
 }
 
-bool IsSmallWhole(double value) { return value >= 0 && value < 1e9 && value == std::floor(value); }
+// In that range the conversion to an integer is exact for a whole number
+// (and cuts off the fraction of any other).
+bool IsSmallWhole(double value) {
+  return value >= 0 && value < 1e9 && value == static_cast<double>(static_cast<std::uint32_t>(value));
+}
 
 // The number the text "<sign><degrees><minutes><seconds>" reads as, where
 // the seconds' text shows scaledSeconds / 10^5 with two integer digits: the

@@ -79,5 +79,27 @@ TEST(DecimalDigits, PowersOfTenAndTheirNeighbours) {
   }
 }
 
+// Every count of trailing zeros, 0 to 14, in the last eight digits and in
+// the first seven, at several decimal exponents: the digits are those of
+// to_chars and the count stops at the last non-zero digit.
+TEST(DecimalDigits, TrailingZerosInEitherHalf) {
+  const std::string digits = "987654321234567";
+  for (int significant = 1; significant <= 15; ++significant) {
+    std::string text = digits.substr(0, static_cast<std::size_t>(significant));
+    text += std::string(static_cast<std::size_t>(15 - significant), '0');
+    for (const int e : {-8, -3, 0, 2, 7, 14}) {
+      const std::string scientific = text + "e" + std::to_string(e - 14);
+      double value = 0;
+      std::from_chars(scientific.data(), scientific.data() + scientific.size(), value);
+      SCOPED_TRACE(scientific);
+      const DecimalDigits d = ToDecimalDigits(-value);
+      EXPECT_EQ(d.count, significant);
+      EXPECT_EQ(d.exponent, e);
+      EXPECT_EQ(std::string(d.digits.data(), static_cast<std::size_t>(d.count)), text.substr(0, static_cast<std::size_t>(significant)));
+      ExpectSameAsToChars(value);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tenkova

@@ -71,6 +71,31 @@ TEST(LineReader, SplitsAtEveryKindOfLineEnd) {
   }
 }
 
+// The reader looks for the line ends eight bytes at a time: a line end at
+// every position of such a block, several in one block, between bytes that
+// lie next to CR and LF in value (TAB, VT, FF, NUL, and CR and LF with the
+// high bit set), read through buffers of several sizes.
+TEST(LineReader, FindsEveryLineEndBetweenLookalikeBytes) {
+  const char lookalikes[] = {'\t', '\x0B', '\x0C', '\0', static_cast<char>(0x8A), static_cast<char>(0x8D),
+                             static_cast<char>(0xFF), 'x'};
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  std::vector<std::string> expected;
+  std::string bytes;
+  int serial = 0;
+  for (std::size_t length = 0; length <= 24; ++length) {
+    for (std::size_t repeat = 0; repeat < 3; ++repeat) {
+      std::string line;
+      for (std::size_t i = 0; i < length; ++i) line += lookalikes[(i + length + repeat) % sizeof lookalikes];
+      expected.push_back(line);
+      bytes += line;
+      bytes += ends[serial++ % 3];
+    }
+  }
+  for (const std::size_t size : {16u, 23u, 65536u}) {
+    EXPECT_EQ(ReadAll(bytes, size), expected) << "buffer " << size;
+  }
+}
+
 TEST(LineReader, CrLfSplitAcrossRefill) {
   for (std::size_t pad = 0; pad < 40; ++pad) {
     const std::string first(pad, 'x');

@@ -4,8 +4,10 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace tenkova {
@@ -87,6 +89,27 @@ const GeneralCase kGeneralCases[] = {
 TEST(GeneralText, IsTheShortestFifteenDigitForm) {
   for (const GeneralCase& c : kGeneralCases) {
     EXPECT_EQ(GeneralText(c.value), c.expected) << c.value;
+  }
+}
+
+// Between 10^-4 and 10^15 printf's "%.15g" is the same plain form: random
+// values of every magnitude there, rounded to 1 to 15 significant digits
+// (so that every count of trailing zeros and every position of the point
+// occurs), of both signs.
+TEST(GeneralText, AgreesWithPrintfWhereThatIsPlain) {
+  std::mt19937_64 random(29);
+  std::uniform_real_distribution<double> exponent(-4.0, 15.0);
+  std::uniform_int_distribution<int> digits(1, 15);
+  for (int i = 0; i < 200000; ++i) {
+    double v = std::pow(10.0, exponent(random));
+    char rounded[64];
+    std::snprintf(rounded, sizeof rounded, "%.*e", digits(random) - 1, v);
+    v = std::strtod(rounded, nullptr);
+    if (!(v >= 1e-4 && v < 1e15)) continue;
+    if (i % 2) v = -v;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.15g", v);
+    ASSERT_EQ(GeneralText(v), expected) << rounded;
   }
 }
 
