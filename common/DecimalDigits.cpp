@@ -52,13 +52,13 @@ void ExactProduct(double a, double b, double& hi, double& lo) {
   lo = ((aHi * bHi - hi) + aHi * bLo + aLo * bHi) + aLo * bLo;
 }
 
-// The 15 digits of magnitude (positive, finite) without to_chars, for the
-// values whose scaling to a 15-digit integer multiplies by an exact power of
-// ten: 1e-8 <= magnitude < 1e15. The product magnitude * 10^k is kept exactly
-// as hi + lo, so that rounding it to an integer (halves to even, as to_chars
-// does) is the correct rounding of the binary value itself. False when the
-// value is outside that range.
-bool DigitsByScaling(double magnitude, DecimalDigits& d) {
+// |magnitude| (positive, finite) rounded to 15 significant digits without
+// to_chars, for the values whose scaling to a 15-digit integer multiplies
+// by an exact power of ten: from about 1e-8 to about 1e14. The product
+// magnitude * 10^k is kept exactly as hi + lo, so that rounding it to an
+// integer (halves to even, as to_chars does) is the correct rounding of the
+// binary value itself. False when the value is outside that range.
+bool ScaleToFifteenDigits(double magnitude, std::uint64_t& fifteen, int& exponent) {
   // magnitude in [2^(b-1), 2^b), b as frexp gives it (subnormals, with
   // their small b, fall outside the range below).
   const int binaryExponent = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1022;
@@ -88,6 +88,16 @@ bool DigitsByScaling(double magnitude, DecimalDigits& d) {
     integer /= 10;
     ++e;
   }
+  fifteen = integer;
+  exponent = e;
+  return true;
+}
+
+// The 15 digits of magnitude by ScaleToFifteenDigits.
+bool DigitsByScaling(double magnitude, DecimalDigits& d) {
+  std::uint64_t integer = 0;
+  int e = 0;
+  if (!ScaleToFifteenDigits(magnitude, integer, e)) return false;
   // integer has exactly 15 digits: 1e14 <= integer < 1e15, the first seven
   // (not all zero) above 10^8, the last eight below.
   using namespace digit_words;
@@ -110,6 +120,11 @@ DecimalDigits ToDecimalDigits(double value) {
   const double magnitude = std::fabs(value);
   if (DigitsByScaling(magnitude, d)) return d;
   return DigitsByToChars(magnitude);
+}
+
+bool FifteenDigitInteger(double value, std::uint64_t& integer, int& exponent) {
+  if (value == 0.0) return false;
+  return ScaleToFifteenDigits(std::fabs(value), integer, exponent);
 }
 
 DecimalDigits ToDecimalDigitsByToChars(double value) {

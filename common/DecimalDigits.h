@@ -22,6 +22,12 @@ struct DecimalDigits {
 // the binary value, halves to even.
 DecimalDigits ToDecimalDigits(double value);
 
+// The same digits as one whole number: |value| rounded to 15 significant
+// digits is integer * 10^(exponent - 14), 10^14 <= integer < 10^15. Only
+// for the values ToDecimalDigits scales (from about 1e-8 to about 1e14, so
+// that 14 - exponent is 0 to 22); false for any other (zero included).
+bool FifteenDigitInteger(double value, std::uint64_t& integer, int& exponent);
+
 // The same through std::to_chars for every value: the reference the faster
 // path is tested against.
 DecimalDigits ToDecimalDigitsByToChars(double value);

@@ -13,10 +13,18 @@ const std::string& Slot::Text() const {
 }
 
 void Slot::WritePending() const {
-  if (pending_ == Pending::Dms) {
-    WriteDirectDms(text_, parts_, pattern_);
-  } else {
-    WriteDirectPlane(text_, metres_);
+  switch (pending_) {
+    case Pending::Dms:
+      WriteDirectDms(text_, parts_, pattern_);
+      break;
+    case Pending::Plane:
+      WriteDirectPlane(text_, metres_);
+      break;
+    case Pending::General:
+      WriteDirectGeneral(text_, metres_);
+      break;
+    case Pending::None:
+      break;
   }
   pending_ = Pending::None;
 }
@@ -36,6 +44,13 @@ void Slot::SetDms(const DegParts& parts, DegreePattern pattern, double reading) 
 
 void Slot::SetPlane(double metres, double reading) {
   pending_ = Pending::Plane;
+  metres_ = metres;
+  known_ = true;
+  reading_ = reading;
+}
+
+void Slot::SetGeneral(double metres, double reading) {
+  pending_ = Pending::General;
   metres_ = metres;
   known_ = true;
   reading_ = reading;

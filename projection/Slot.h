@@ -39,15 +39,16 @@ class Slot {
   std::optional<double> Reading() const;
 
   // For SlotText's direct paths, which have checked that they write these
-  // parts: the DmsText of parts, or metres as "######.000000", reading as
-  // reading.
+  // parts: the DmsText of parts, metres as "######.000000", or metres as
+  // the general text, reading as reading.
   void SetDms(const DegParts& parts, DegreePattern pattern, double reading);
   void SetPlane(double metres, double reading);
+  void SetGeneral(double metres, double reading);
 
   friend bool operator==(const Slot& a, const Slot& b) { return a.Text() == b.Text(); }
 
  private:
-  enum class Pending : unsigned char { None, Dms, Plane };
+  enum class Pending : unsigned char { None, Dms, Plane, General };
   void WritePending() const;
 
   mutable std::string text_;

@@ -64,5 +64,6 @@ class SlotText {
 // the writer has checked that they take these values.
 void WriteDirectDms(std::string& text, const DegParts& parts, DegreePattern pattern);
 void WriteDirectPlane(std::string& text, double metres);
+void WriteDirectGeneral(std::string& text, double metres);
 
 }  // namespace tenkova

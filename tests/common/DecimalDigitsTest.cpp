@@ -103,3 +103,35 @@ TEST(DecimalDigits, TrailingZerosInEitherHalf) {
 
 }  // namespace
 }  // namespace tenkova
+
+namespace tenkova {
+namespace {
+
+// The whole-number form carries the same fifteen digits and exponent as the
+// digits themselves, and is given for the scaled range only.
+TEST(DecimalDigits, FifteenDigitIntegerHasTheSameDigits) {
+  std::mt19937_64 random(1415);
+  std::uniform_real_distribution<double> unit(1, 10);
+  std::vector<double> values = {2e-8, 0.1, 0.5, 1, 12345.678, 99999999999999.98, 12345678901234.5};
+  for (int power = -7; power <= 13; ++power) {
+    for (int i = 0; i < 3000; ++i) values.push_back(unit(random) * std::pow(10.0, power) * (i % 2 ? -1 : 1));
+  }
+  for (const double v : values) {
+    std::uint64_t integer = 0;
+    int exponent = 0;
+    ASSERT_TRUE(FifteenDigitInteger(v, integer, exponent)) << v;
+    const DecimalDigits d = ToDecimalDigitsByToChars(v);
+    std::string digits(d.digits.data(), static_cast<std::size_t>(d.count));
+    digits.resize(15, '0');
+    ASSERT_EQ(std::to_string(integer), digits) << v;
+    ASSERT_EQ(exponent, d.exponent) << v;
+  }
+  for (const double v : {0.0, -0.0, 9.99e-9, 1e15, 1e300, 5e-324, std::nan("")}) {
+    std::uint64_t integer = 0;
+    int exponent = 0;
+    EXPECT_FALSE(FifteenDigitInteger(v, integer, exponent)) << v;
+  }
+}
+
+}  // namespace
+}  // namespace tenkova

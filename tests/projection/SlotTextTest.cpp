@@ -3,10 +3,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 #include <random>
 
+#include "common/NumberText.h"
 #include "projection/SlotText.h"
 
 namespace tenkova {
@@ -85,6 +87,7 @@ TEST(SlotText, DirectPathsGiveThePatternTexts) {
     ASSERT_EQ(SlotText::Read(a), SlotText::ReadByParser(a)) << a;
     SlotText::WriteGeneral(a, m);
     ASSERT_EQ(SlotText::Read(a), SlotText::ReadByParser(a)) << a;
+    ASSERT_TRUE(SameReading(a.Reading(), SlotText::ReadByParser(GeneralText(m)))) << m;
   }
 }
 
@@ -136,6 +139,27 @@ TEST(SlotText, WrittenSlotsKeepWhatTheirTextReadsAs) {
     Slot slot;
     text.WritePlane(slot, m);
     ASSERT_TRUE(SameReading(slot.Reading(), SlotText::ReadByParser(slot.Text()))) << slot;
+  }
+  // Input coordinates over every magnitude the general text takes in one
+  // way or the other (below 1e-8 and from 1e15 on, through to_chars), with
+  // few digits and with all fifteen.
+  std::mt19937_64 random(15);
+  std::uniform_real_distribution<double> unit(1, 10);
+  std::vector<double> inputs = {0, -0.0, 1e-8, 9.99999999999999e-9, 1e15, 999999999999999.9, -12345.678, 0.1, 5e-324,
+                                1e300, -1e-300, std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  for (int power = -12; power <= 17; ++power) {
+    for (int i = 0; i < 2000; ++i) {
+      const double m = unit(random) * std::pow(10.0, power);
+      inputs.push_back(i % 2 ? -m : m);
+      inputs.push_back(std::round(m * 1000) / 1000);
+    }
+  }
+  for (const double m : inputs) {
+    Slot slot;
+    SlotText::WriteGeneral(slot, m);
+    ASSERT_EQ(slot.Text(), GeneralText(m)) << m;
+    ASSERT_TRUE(SameReading(slot.Reading(), SlotText::ReadByParser(GeneralText(m)))) << slot;
   }
 }
 
