@@ -73,10 +73,10 @@ bool AppendPointLine(std::string_view line, CalcMain& engine, const PointsOption
   out.Append(coordinate.Format(result.y));
   if (options.slots) {
     const EngineSlots& slots = engine.Slots();
-    for (const std::string* text : {&slots.LatTokyo, &slots.LonTokyo, &slots.LatJgd, &slots.LonJgd, &slots.XTokyo,
-                                    &slots.YTokyo, &slots.XJgd, &slots.YJgd}) {
+    for (const Slot* slot : {&slots.LatTokyo, &slots.LonTokyo, &slots.LatJgd, &slots.LonJgd, &slots.XTokyo,
+                             &slots.YTokyo, &slots.XJgd, &slots.YJgd}) {
       out.Append('\t');
-      out.Append(*text);
+      out.Append(slot->Text());
     }
   }
   if (options.method) {

@@ -122,7 +122,7 @@ bool WriteFixedDecimalsByParts(char*& out, bool negative, std::uint64_t n, int d
 // of v: together below v * 1e-14. When f is further than that from one
 // half, the rounding of the 15-digit form ends on the same integer as that
 // of v.
-bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDigits) {
+bool RoundFixedDecimals(double value, int decimals, std::uint64_t& n) {
   if (decimals < 0 || decimals > 15) return false;
   const double scale = kPowersOfTen[decimals];
   const double v = std::fabs(value) * scale;
@@ -131,7 +131,13 @@ bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDi
   const auto truncated = static_cast<std::uint64_t>(v);
   const double f = v - static_cast<double>(truncated);
   if (std::fabs(f - 0.5) <= v * 1e-14 + 1e-300) return false;
-  const std::uint64_t n = truncated + (f > 0.5 ? 1 : 0);
+  n = truncated + (f > 0.5 ? 1 : 0);
+  return true;
+}
+
+bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDigits) {
+  std::uint64_t n = 0;
+  if (!RoundFixedDecimals(value, decimals, n)) return false;
   // The integer digits shown: n's own beyond the decimals, at least
   // minIntegerDigits (none for a value below 1 when that is 0).
   const int ownIntegerDigits = n == 0 ? 0 : DigitCount(n) - decimals;

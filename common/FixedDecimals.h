@@ -25,4 +25,8 @@ inline constexpr int kFixedDecimalsRoom = 34;
 // out needs room for kFixedDecimalsRoom chars.
 bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDigits);
 
+// The rounding WriteFixedDecimals makes: n = |value| * 10^decimals rounded,
+// the digits it writes. False exactly where WriteFixedDecimals declines.
+bool RoundFixedDecimals(double value, int decimals, std::uint64_t& n);
+
 }  // namespace tenkova

@@ -77,12 +77,12 @@ namespace {
 // slots hold no usable result (never for a point of Japan's zones: only an
 // absurd input whose series overflow, or a shift that wrote nothing) gives
 // -9999 and says so, rather than the previous point's text.
-ConvertedPoint ReadResult(std::string& xSlot, std::string& ySlot, bool written, ConversionMethod method) {
-  const std::optional<double> x = written ? SlotText::Read(xSlot) : std::nullopt;
-  const std::optional<double> y = written ? SlotText::Read(ySlot) : std::nullopt;
+ConvertedPoint ReadResult(Slot& xSlot, Slot& ySlot, bool written, ConversionMethod method) {
+  const std::optional<double> x = written ? SlotText::ReadSlot(xSlot) : std::nullopt;
+  const std::optional<double> y = written ? SlotText::ReadSlot(ySlot) : std::nullopt;
   if (!x || !y) {
-    xSlot.assign(kFailedSlotText);
-    ySlot.assign(kFailedSlotText);
+    xSlot = kFailedSlotText;
+    ySlot = kFailedSlotText;
     return {kFailedCoordinate, kFailedCoordinate, ConversionMethod::Failed};
   }
   return {*x, *y, method};

@@ -39,9 +39,9 @@ struct SourcePoint {
 
 // Reads a shift's two source slots with their territory tests; nothing when
 // either slot is empty (after the empty-input message).
-std::optional<SourcePoint> ReadSource(std::string_view latSlot, std::string_view lonSlot, MessageSink& messages) {
-  const std::optional<DmsParts> lat = latSlot.empty() ? std::nullopt : SlotText::ReadDms(latSlot);
-  const std::optional<DmsParts> lon = lonSlot.empty() ? std::nullopt : SlotText::ReadDms(lonSlot);
+std::optional<SourcePoint> ReadSource(const Slot& latSlot, const Slot& lonSlot, MessageSink& messages) {
+  const std::optional<DmsParts> lat = latSlot.empty() ? std::nullopt : SlotText::ReadDmsSlot(latSlot);
+  const std::optional<DmsParts> lon = lonSlot.empty() ? std::nullopt : SlotText::ReadDmsSlot(lonSlot);
   if (!lat || !lon) {
     messages.ShowMessage(kProgramTitle, kEmptyInputText, MessageIcon::None);
     return std::nullopt;
@@ -104,10 +104,10 @@ ShiftOutcome ShiftJgdToTokyo(EngineSlots& slots, const ShiftContext& context) {
     const double lon1 = lonJ - first.dL / 3600;
     const GridShift second = LookupGridShift(context.grid, lat1, lon1);
     if (HasNoValue(second)) {
-      slots.LatTokyo.assign(kFailedSlotText);
-      slots.LonTokyo.assign(kFailedSlotText);
-      slots.XTokyo.assign(kFailedSlotText);
-      slots.YTokyo.assign(kFailedSlotText);
+      slots.LatTokyo = kFailedSlotText;
+      slots.LonTokyo = kFailedSlotText;
+      slots.XTokyo = kFailedSlotText;
+      slots.YTokyo = kFailedSlotText;
       outcome.succeeded = false;
       outcome.method = ConversionMethod::Failed;
       return outcome;

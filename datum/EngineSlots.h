@@ -6,13 +6,13 @@
 // plane X and Y are metres ("11573.375030"). A slot keeps its last text until
 // a stage writes it again; nothing clears them between points or runs.
 
-#include <string>
+#include "projection/Slot.h"
 
 namespace tenkova {
 
 struct EngineSlots {
-  std::string LatTokyo, LonTokyo, LatJgd, LonJgd;
-  std::string XTokyo, YTokyo, XJgd, YJgd;
+  Slot LatTokyo, LonTokyo, LatJgd, LonJgd;
+  Slot XTokyo, YTokyo, XJgd, YJgd;
 };
 
 }  // namespace tenkova

@@ -4,20 +4,39 @@
 
 namespace tenkova {
 
+namespace {
+
+// A first-order mesh holds 8 x 8 second-order meshes of 10 x 10 third-order
+// meshes.
+constexpr std::size_t kFirstOrderCodes = 10000;
+constexpr std::size_t kBlockSize = 6400;
+
+}  // namespace
+
 GridParameterTable::GridParameterTable(std::int32_t reservedRows) {
   const auto rows = static_cast<std::size_t>(reservedRows);
   meshCode_.reserve(rows);
-  dB_.reserve(rows);
-  dL_.reserve(rows);
+  values_.reserve(rows);
   BuildIndex();
 }
 
 bool GridParameterTable::Append(std::int32_t meshCode, float dB, float dL) {
   if (RowCount() >= kCapacity) return false;
   meshCode_.push_back(meshCode);
-  dB_.push_back(dB);
-  dL_.push_back(dL);
+  values_.push_back({dB, dL});
   return true;
+}
+
+std::ptrdiff_t GridParameterTable::BlockEntryOf(std::int32_t code) const {
+  if (code < 0 || code > 99999999) return -1;
+  const auto c = static_cast<std::uint32_t>(code);
+  const std::uint32_t second = c / 100 % 100;
+  const std::uint32_t q = second / 10;
+  const std::uint32_t v = second % 10;
+  if (q > 7 || v > 7) return -1;
+  const std::int32_t block = blockOf_.empty() ? -1 : blockOf_[c / 10000];
+  if (block < 0) return -2;
+  return static_cast<std::ptrdiff_t>(static_cast<std::size_t>(block) * kBlockSize + (q * 8 + v) * 100 + c % 100);
 }
 
 std::size_t GridParameterTable::SlotOf(std::int32_t code) const {
@@ -31,44 +50,73 @@ void GridParameterTable::BuildIndex() {
   std::vector<Entry> entries;
   entries.reserve(n);
   for (std::size_t row = 0; row < n; ++row) entries.push_back({meshCode_[row], static_cast<std::int32_t>(row)});
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+  const auto byCodeThenRow = [](const Entry& a, const Entry& b) {
     return a.code != b.code ? a.code < b.code : a.row < b.row;
-  });
+  };
+  // A file in mesh-code order (the usual one) gives them sorted already.
+  if (!std::is_sorted(entries.begin(), entries.end(), byCodeThenRow)) {
+    std::sort(entries.begin(), entries.end(), byCodeThenRow);
+  }
 
-  // At least twice as many slots as rows, a power of two.
-  std::uint32_t bits = 4;
-  while ((std::size_t{1} << bits) < 2 * n) ++bits;
-  shift_ = 32 - bits;
-  slots_.assign(std::size_t{1} << bits, Slot{-1, -1});
+  // The first-order meshes present, each given a block in code order.
+  blockOf_.assign(kFirstOrderCodes, -1);
+  meshRows_.clear();
   duplicates_.clear();
-  const std::size_t mask = slots_.size() - 1;
+  std::vector<Entry> others;  // the codes not laid out as meshes
   for (std::size_t i = 0; i < entries.size();) {
     std::size_t end = i + 1;
     while (end < entries.size() && entries[end].code == entries[i].code) ++end;
-    Slot slot{entries[i].code, entries[i].row};
+    Entry entry{entries[i].code, entries[i].row};
     if (end - i > 1) {
-      slot.row = -static_cast<std::int32_t>(duplicates_.size()) - 1;
+      entry.row = -static_cast<std::int32_t>(duplicates_.size()) - 1;
       duplicates_.insert(duplicates_.end(), entries.begin() + static_cast<std::ptrdiff_t>(i),
                          entries.begin() + static_cast<std::ptrdiff_t>(end));
     }
-    std::size_t s = SlotOf(slot.code);
-    while (slots_[s].code >= 0) s = (s + 1) & mask;
-    slots_[s] = slot;
+    std::ptrdiff_t at = BlockEntryOf(entry.code);
+    if (at == -2) {
+      blockOf_[static_cast<std::size_t>(entry.code) / 10000] = static_cast<std::int32_t>(meshRows_.size() / kBlockSize);
+      meshRows_.resize(meshRows_.size() + kBlockSize, kNoRow);
+      at = BlockEntryOf(entry.code);
+    }
+    if (at >= 0) {
+      meshRows_[static_cast<std::size_t>(at)] = entry.row;
+    } else {
+      others.push_back(entry);
+    }
     i = end;
+  }
+
+  // The other codes in a hash table, at least twice as many slots as codes,
+  // a power of two.
+  std::uint32_t bits = 4;
+  while ((std::size_t{1} << bits) < 2 * others.size()) ++bits;
+  shift_ = 32 - bits;
+  slots_.assign(std::size_t{1} << bits, Entry{-1, kNoRow});
+  const std::size_t mask = slots_.size() - 1;
+  for (const Entry& entry : others) {
+    std::size_t s = SlotOf(entry.code);
+    while (slots_[s].code >= 0) s = (s + 1) & mask;
+    slots_[s] = entry;
   }
 }
 
 std::int32_t GridParameterTable::FindRow(std::int32_t code, std::int32_t from) const {
-  if (slots_.empty() || code < 0) return -1;
+  const std::ptrdiff_t at = BlockEntryOf(code);
+  if (at >= 0) return RowOf(code, meshRows_[static_cast<std::size_t>(at)], from);
+  if (at == -2 || slots_.empty() || code < 0) return -1;
   const std::size_t mask = slots_.size() - 1;
   std::size_t s = SlotOf(code);
   while (slots_[s].code != code) {
     if (slots_[s].code < 0) return -1;
     s = (s + 1) & mask;
   }
-  const std::int32_t row = slots_[s].row;
-  if (row >= 0) return row;  // the usual case: the code occurs once
-  const auto begin = duplicates_.begin() + (-row - 1);
+  return RowOf(code, slots_[s].row, from);
+}
+
+std::int32_t GridParameterTable::RowOf(std::int32_t code, std::int32_t entry, std::int32_t from) const {
+  if (entry >= 0) return entry;  // the usual case: the code occurs once
+  if (entry == kNoRow) return -1;
+  const auto begin = duplicates_.begin() + (-entry - 1);
   if (begin->row >= from) return begin->row;
   const auto end = std::upper_bound(begin, duplicates_.end(), code,
                                     [](std::int32_t c, const Entry& e) { return c < e.code; });
@@ -77,9 +125,9 @@ std::int32_t GridParameterTable::FindRow(std::int32_t code, std::int32_t from) c
 }
 
 std::size_t GridParameterTable::MemoryBytes() const {
-  return meshCode_.capacity() * sizeof(std::int32_t) + dB_.capacity() * sizeof(float) +
-         dL_.capacity() * sizeof(float) + slots_.capacity() * sizeof(Slot) +
-         duplicates_.capacity() * sizeof(Entry);
+  return meshCode_.capacity() * sizeof(std::int32_t) + values_.capacity() * sizeof(Shift) +
+         blockOf_.capacity() * sizeof(std::int32_t) + meshRows_.capacity() * sizeof(std::int32_t) +
+         slots_.capacity() * sizeof(Entry) + duplicates_.capacity() * sizeof(Entry);
 }
 
 }  // namespace tenkova

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 #include "common/LineReader.h"
@@ -39,7 +40,15 @@ bool ReadMeshCode(std::string_view line, std::size_t& i, std::int32_t& code) {
   return true;
 }
 
-// A signed decimal without exponent, to the nearest float.
+// The powers of ten that are exact floats (5^10 < 2^24).
+constexpr float kExactFloatPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr std::uint32_t kExactFloatIntegers = std::uint32_t{1} << 24;
+
+// A signed decimal without exponent, to the nearest float. The usual record
+// ("-13.43794") has a few digits: k = its digits as a whole number, below
+// 2^24, and d decimals, at most 10; then k and 10^d are exact floats and
+// their quotient, rounded once, is the nearest float to the decimal. Any
+// other decimal is read by from_chars.
 bool ReadDecimal(std::string_view line, std::size_t& i, float& value) {
   std::size_t start = i;
   bool negative = false;
@@ -48,15 +57,27 @@ bool ReadDecimal(std::string_view line, std::size_t& i, float& value) {
     start = ++i;
   }
   std::size_t digits = 0;
-  while (i < line.size() && IsDigit(line[i])) ++i, ++digits;
+  std::uint64_t k = 0;  // saturates: only compared with 2^24 below
+  const auto take = [&](char c) {
+    k = k < kExactFloatIntegers ? k * 10 + static_cast<std::uint64_t>(c - '0') : k;
+    ++digits;
+  };
+  while (i < line.size() && IsDigit(line[i])) take(line[i++]);
+  std::size_t decimals = 0;
   if (i < line.size() && line[i] == '.') {
     ++i;
-    while (i < line.size() && IsDigit(line[i])) ++i, ++digits;
+    const std::size_t point = i;
+    while (i < line.size() && IsDigit(line[i])) take(line[i++]);
+    decimals = i - point;
   }
   if (digits == 0) return false;
   float magnitude = 0;
-  const auto result = std::from_chars(line.data() + start, line.data() + i, magnitude, std::chars_format::fixed);
-  if (result.ec != std::errc() || result.ptr != line.data() + i) return false;
+  if (k < kExactFloatIntegers && decimals <= 10) {
+    magnitude = static_cast<float>(k) / kExactFloatPowers[decimals];
+  } else {
+    const auto result = std::from_chars(line.data() + start, line.data() + i, magnitude, std::chars_format::fixed);
+    if (result.ec != std::errc() || result.ptr != line.data() + i) return false;
+  }
   value = negative ? -magnitude : magnitude;
   return true;
 }

@@ -8,10 +8,10 @@
 
 namespace tenkova {
 
-bool LatLon2XY(const ZoneProjection& zone, std::string_view latSlot, std::string_view lonSlot,
-               std::string& xSlot, std::string& ySlot, const SlotText& text) {
-  const std::optional<DmsParts> lat = SlotText::ReadDms(latSlot);
-  const std::optional<DmsParts> lon = SlotText::ReadDms(lonSlot);
+bool LatLon2XY(const ZoneProjection& zone, const Slot& latSlot, const Slot& lonSlot, Slot& xSlot, Slot& ySlot,
+               const SlotText& text) {
+  const std::optional<DmsParts> lat = SlotText::ReadDmsSlot(latSlot);
+  const std::optional<DmsParts> lon = SlotText::ReadDmsSlot(lonSlot);
   PlanePoint p{NAN, NAN};
   if (lat && lon) {
     const double phi = lat->degreesDecimal * DegToRad;
@@ -19,8 +19,8 @@ bool LatLon2XY(const ZoneProjection& zone, std::string_view latSlot, std::string
     p = GaussKrugerForward(phi, lambda, zone, OriginScale);
   }
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-    xSlot.assign(kFailedSlotText);
-    ySlot.assign(kFailedSlotText);
+    xSlot = kFailedSlotText;
+    ySlot = kFailedSlotText;
     return false;
   }
   text.WritePlane(xSlot, p.x);
@@ -28,8 +28,8 @@ bool LatLon2XY(const ZoneProjection& zone, std::string_view latSlot, std::string
   return true;
 }
 
-bool LatLon2XY(const Ellipsoid& ellipsoid, std::int16_t zone, std::string_view latSlot,
-               std::string_view lonSlot, std::string& xSlot, std::string& ySlot, const SlotText& text) {
+bool LatLon2XY(const Ellipsoid& ellipsoid, std::int16_t zone, const Slot& latSlot, const Slot& lonSlot,
+               Slot& xSlot, Slot& ySlot, const SlotText& text) {
   return LatLon2XY(MakeZoneProjection(ellipsoid, zone), latSlot, lonSlot, xSlot, ySlot, text);
 }
 

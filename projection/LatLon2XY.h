@@ -16,11 +16,11 @@ namespace tenkova {
 // when it did. When a slot holds no number or the series leaves the range of
 // doubles, it writes "-9999." (the engine's failure marker) into both and
 // returns false: a non-finite number never reaches a slot.
-bool LatLon2XY(const ZoneProjection& zone, std::string_view latSlot, std::string_view lonSlot,
-               std::string& xSlot, std::string& ySlot, const SlotText& text);
+bool LatLon2XY(const ZoneProjection& zone, const Slot& latSlot, const Slot& lonSlot, Slot& xSlot, Slot& ySlot,
+               const SlotText& text);
 
-bool LatLon2XY(const Ellipsoid& ellipsoid, std::int16_t zone, std::string_view latSlot,
-               std::string_view lonSlot, std::string& xSlot, std::string& ySlot, const SlotText& text);
+bool LatLon2XY(const Ellipsoid& ellipsoid, std::int16_t zone, const Slot& latSlot, const Slot& lonSlot,
+               Slot& xSlot, Slot& ySlot, const SlotText& text);
 
 // The text written where a stage has no result.
 inline constexpr std::string_view kFailedSlotText = "-9999.";

@@ -12,6 +12,9 @@ namespace {
 // Room for any formatted double with the patterns above.
 constexpr std::size_t kBufferSize = 1024;
 
+constexpr int kSecondsDecimals = 5;
+constexpr int kPlaneDecimals = 6;
+
 // A whole number 0 <= value < 1e9 with a pattern of only "#" and "0"
 // placeholders and no point: its 15-digit form is the number itself, so
 // the text is its digits, at least minDigits of them (none for 0 when
@@ -28,48 +31,110 @@ bool IsSmallWhole(double value) {
   return value >= 0 && value < 1e9 && value == static_cast<double>(static_cast<std::uint32_t>(value));
 }
 
+// The number the text "<sign><degrees><minutes><seconds>" reads as, where
+// the seconds' text shows scaledSeconds / 10^5 with two integer digits: the
+// digits form K = (degrees * 100 + minutes) * 10^7 + scaledSeconds, and
+// reading the text gives the double nearest K / 10^5, which for K below
+// 2^53 is the quotient of the two exact doubles. Nothing when the pieces
+// could take more digits than that layout (then the text is read).
+std::optional<double> DmsReading(bool negative, double degrees, double minutes, std::uint64_t scaledSeconds) {
+  if (!(degrees < 1e6 && minutes < 100 && scaledSeconds < 10000000)) return std::nullopt;
+  const auto k = static_cast<std::uint64_t>(degrees * 100 + minutes) * 10000000 + scaledSeconds;
+  const double magnitude = static_cast<double>(k) / 1e5;
+  return negative ? -magnitude : magnitude;
+}
+
+// The direct DmsText of parts into buffer; false (the patterns decide) when
+// the degrees or minutes are not small whole numbers or the seconds'
+// rounding lies too close to a half.
+bool DirectDms(char* buffer, char*& end, const DegParts& parts, DegreePattern pattern) {
+  if (!(IsSmallWhole(parts.degrees) && IsSmallWhole(parts.minutes))) return false;
+  char* p = buffer;
+  *p++ = parts.negative ? '-' : ' ';
+  p = WriteWhole(p, parts.degrees, pattern == DegreePattern::Hashes ? 0 : 1);
+  p = WriteWhole(p, parts.minutes, 2);
+  if (!WriteFixedDecimals(p, parts.seconds, kSecondsDecimals, 2)) return false;
+  end = p;
+  return true;
+}
+
 }  // namespace
+
+void WriteDirectDms(std::string& text, const DegParts& parts, DegreePattern pattern) {
+  char buffer[kBufferSize];
+  char* end = buffer;
+  DirectDms(buffer, end, parts, pattern);
+  text.assign(buffer, end);
+}
+
+void WriteDirectPlane(std::string& text, double metres) {
+  char buffer[kBufferSize];
+  char* end = buffer;
+  WriteFixedDecimals(end, metres, kPlaneDecimals, 0);
+  text.assign(buffer, end);
+}
 
 SlotText::SlotText(bool fastPaths) : fast_(fastPaths) {}
 
-void SlotText::WriteDms(std::string& slot, double degrees, DegreePattern pattern) const {
+void SlotText::WriteDms(Slot& slot, double degrees, DegreePattern pattern) const {
   const DegParts parts = Deg2Dms(degrees);
-  char buffer[kBufferSize];
-  char* out = buffer;
-  *out++ = parts.negative ? '-' : ' ';
   if (fast_ && IsSmallWhole(parts.degrees) && IsSmallWhole(parts.minutes)) {
-    char* p = WriteWhole(out, parts.degrees, pattern == DegreePattern::Hashes ? 0 : 1);
-    p = WriteWhole(p, parts.minutes, 2);
-    if (WriteFixedDecimals(p, parts.seconds, 5, 2)) {
-      slot.assign(buffer, p);
+    // The digits the direct path would write, without writing them yet.
+    std::uint64_t scaledSeconds = 0;
+    if (RoundFixedDecimals(parts.seconds, kSecondsDecimals, scaledSeconds)) {
+      if (const std::optional<double> reading =
+              DmsReading(parts.negative, parts.degrees, parts.minutes, scaledSeconds)) {
+        slot.SetDms(parts, pattern, *reading);
+        return;
+      }
+      char buffer[kBufferSize];
+      char* end = buffer;
+      DirectDms(buffer, end, parts, pattern);
+      slot = std::string_view(buffer, static_cast<std::size_t>(end - buffer));
       return;
     }
   }
+  char buffer[kBufferSize];
+  char* out = buffer;
+  *out++ = parts.negative ? '-' : ' ';
   out = (pattern == DegreePattern::Hashes ? hashes_ : hashZero_).FormatTo(out, parts.degrees);
   out = minutes_.FormatTo(out, parts.minutes);
   out = seconds_.FormatTo(out, parts.seconds);
-  slot.assign(buffer, out);
+  slot = std::string_view(buffer, static_cast<std::size_t>(out - buffer));
 }
 
-void SlotText::WritePlane(std::string& slot, double metres) const {
+void SlotText::WritePlane(Slot& slot, double metres) const {
+  std::uint64_t scaled = 0;
+  if (fast_ && RoundFixedDecimals(metres, kPlaneDecimals, scaled)) {
+    // The text shows scaled / 10^6 (scaled < 10^15), "-" only when it is
+    // not 0: read back, the quotient of the two exact doubles.
+    const double magnitude = static_cast<double>(scaled) / 1e6;
+    slot.SetPlane(metres, metres < 0 && scaled != 0 ? -magnitude : magnitude);
+    return;
+  }
   char buffer[kBufferSize];
-  char* out = buffer;
-  if (!(fast_ && WriteFixedDecimals(out, metres, 6, 0))) out = plane_.FormatTo(buffer, metres);
-  slot.assign(buffer, out);
+  char* out = plane_.FormatTo(buffer, metres);
+  slot = std::string_view(buffer, static_cast<std::size_t>(out - buffer));
 }
 
-void SlotText::WriteGeneral(std::string& slot, double metres) {
+void SlotText::WriteGeneral(Slot& slot, double metres) {
   char buffer[kBufferSize];
   char* out = GeneralTextTo(buffer, metres);
-  slot.assign(buffer, out);
+  slot = std::string_view(buffer, static_cast<std::size_t>(out - buffer));
 }
 
-std::optional<double> SlotText::Read(std::string_view slot) { return ReadPlainNumber(slot); }
+std::optional<double> SlotText::Read(std::string_view text) { return ReadPlainNumber(text); }
 
-std::optional<double> SlotText::ReadByParser(std::string_view slot) { return ParseNumber(slot); }
+std::optional<double> SlotText::ReadByParser(std::string_view text) { return ParseNumber(text); }
 
-std::optional<DmsParts> SlotText::ReadDms(std::string_view slot) {
-  const std::optional<double> packed = Read(slot);
+std::optional<DmsParts> SlotText::ReadDms(std::string_view text) {
+  const std::optional<double> packed = Read(text);
+  if (!packed) return std::nullopt;
+  return Dms2Deg(*packed);
+}
+
+std::optional<DmsParts> SlotText::ReadDmsSlot(const Slot& slot) {
+  const std::optional<double> packed = slot.Reading();
   if (!packed) return std::nullopt;
   return Dms2Deg(*packed);
 }

@@ -10,12 +10,9 @@
 
 #include "common/NumberPattern.h"
 #include "projection/AngleNotation.h"
+#include "projection/Slot.h"
 
 namespace tenkova {
-
-// The degree piece of a DmsText: "###" shows nothing for 0 degrees, "#0"
-// shows "0".
-enum class DegreePattern { Hashes, HashZero };
 
 // The texts are those of the number patterns ("###", "#0", "00",
 // "00.00000", "######.000000") and of the general text form. For the values
@@ -23,7 +20,9 @@ enum class DegreePattern { Hashes, HashZero };
 // characters, and fall back on the patterns wherever that could differ (a
 // value whose rounding lies within the error bound of a half); the readers
 // take the exact quotient of the digits by a power of ten where it is the
-// correctly rounded value, and the general reader otherwise.
+// correctly rounded value, and the general reader otherwise. A direct path
+// knows the number its text reads as from the digits it rounded: the slot
+// keeps that number, and its characters are written only when asked for.
 class SlotText {
  public:
   // fastPaths false: every text through the patterns and the general
@@ -33,21 +32,24 @@ class SlotText {
   // Decimal degrees as DmsText: sign text ("-" or " "), whole degrees with
   // the degree pattern, minutes with "00", seconds with "00.00000", all from
   // Deg2Dms (so the carry and the text use the same rounding).
-  void WriteDms(std::string& slot, double degrees, DegreePattern pattern) const;
+  void WriteDms(Slot& slot, double degrees, DegreePattern pattern) const;
 
   // Plane X or Y (metres) with "######.000000".
-  void WritePlane(std::string& slot, double metres) const;
+  void WritePlane(Slot& slot, double metres) const;
 
   // An input coordinate (metres) as the 15-significant-digit general text.
-  static void WriteGeneral(std::string& slot, double metres);
+  static void WriteGeneral(Slot& slot, double metres);
 
-  // The number a slot holds (leading blanks and "-" allowed), if any.
-  static std::optional<double> Read(std::string_view slot);
+  // The number a text holds (leading blanks and "-" allowed), if any.
+  static std::optional<double> Read(std::string_view text);
   // Read through the general reader alone.
-  static std::optional<double> ReadByParser(std::string_view slot);
-
+  static std::optional<double> ReadByParser(std::string_view text);
   // A DmsText read back: the packed number through Dms2Deg.
-  static std::optional<DmsParts> ReadDms(std::string_view slot);
+  static std::optional<DmsParts> ReadDms(std::string_view text);
+
+  // The same for a slot: the number its writer noted, else its text read.
+  static std::optional<double> ReadSlot(const Slot& slot) { return slot.Reading(); }
+  static std::optional<DmsParts> ReadDmsSlot(const Slot& slot);
 
  private:
   NumberPattern hashes_{"###"};
@@ -57,5 +59,10 @@ class SlotText {
   NumberPattern plane_{"######.000000"};
   bool fast_ = true;
 };
+
+// The direct paths' texts, for a slot that writes its text when asked for;
+// the writer has checked that they take these values.
+void WriteDirectDms(std::string& text, const DegParts& parts, DegreePattern pattern);
+void WriteDirectPlane(std::string& text, double metres);
 
 }  // namespace tenkova

@@ -20,9 +20,8 @@ bool Usable(double degrees) { return std::isfinite(degrees) && std::fabs(degrees
 // ep2 second eccentricity squared, m0 origin scale, phi1 footpoint latitude,
 // yp = Y / m0, t = tan(phi1), eta2 = ep2 cos^2(phi1), N prime-vertical radius.
 // Every line is one rounding step, in the order the results depend on.
-bool XY2LatLon(const ZoneProjection& zone, std::string_view xSlot, std::string_view ySlot,
-               std::string& latSlot, std::string& lonSlot, const SlotText& text,
-               MessageSink& messages) {
+bool XY2LatLon(const ZoneProjection& zone, const Slot& xSlot, const Slot& ySlot, Slot& latSlot, Slot& lonSlot,
+               const SlotText& text, MessageSink& messages) {
   const ProjectionSeries& s = zone.series;
   const double a = s.a;
   const double e2 = s.powers.e2;
@@ -30,11 +29,11 @@ bool XY2LatLon(const ZoneProjection& zone, std::string_view xSlot, std::string_v
   const double ep2 = s.SecondEccentricitySquared;
   const double m0 = OriginScale;
 
-  const std::optional<double> xRead = SlotText::Read(xSlot);
-  const std::optional<double> yRead = SlotText::Read(ySlot);
+  const std::optional<double> xRead = SlotText::ReadSlot(xSlot);
+  const std::optional<double> yRead = SlotText::ReadSlot(ySlot);
   if (!xRead || !yRead) {
-    latSlot.clear();
-    lonSlot.clear();
+    latSlot = Slot();
+    lonSlot = Slot();
     return false;
   }
   const double X = *xRead;
@@ -95,8 +94,8 @@ bool XY2LatLon(const ZoneProjection& zone, std::string_view xSlot, std::string_v
   const double latitude = phiOut * RadToDeg;
   const double longitude = lambdaOut * RadToDeg;
   if (!Usable(latitude) || !Usable(longitude)) {
-    latSlot.clear();
-    lonSlot.clear();
+    latSlot = Slot();
+    lonSlot = Slot();
     return false;
   }
   text.WriteDms(latSlot, latitude, DegreePattern::Hashes);
@@ -104,9 +103,8 @@ bool XY2LatLon(const ZoneProjection& zone, std::string_view xSlot, std::string_v
   return true;
 }
 
-bool XY2LatLon(const Ellipsoid& ellipsoid, std::int16_t zone, std::string_view xSlot,
-               std::string_view ySlot, std::string& latSlot, std::string& lonSlot,
-               const SlotText& text, MessageSink& messages) {
+bool XY2LatLon(const Ellipsoid& ellipsoid, std::int16_t zone, const Slot& xSlot, const Slot& ySlot,
+               Slot& latSlot, Slot& lonSlot, const SlotText& text, MessageSink& messages) {
   return XY2LatLon(MakeZoneProjection(ellipsoid, zone), xSlot, ySlot, latSlot, lonSlot, text, messages);
 }
 

@@ -24,14 +24,12 @@ inline constexpr std::string_view kNonConvergenceText = "異性緯度を求め�
 // leaves the range of doubles (absurdly large X or Y), it writes empty text
 // into both output slots and returns false: a non-finite number never
 // reaches a slot.
-bool XY2LatLon(const ZoneProjection& zone, std::string_view xSlot, std::string_view ySlot,
-               std::string& latSlot, std::string& lonSlot, const SlotText& text,
-               MessageSink& messages);
+bool XY2LatLon(const ZoneProjection& zone, const Slot& xSlot, const Slot& ySlot, Slot& latSlot, Slot& lonSlot,
+               const SlotText& text, MessageSink& messages);
 
 // The same, deriving the series and origin of ellipsoid and zone for this
 // call alone.
-bool XY2LatLon(const Ellipsoid& ellipsoid, std::int16_t zone, std::string_view xSlot,
-               std::string_view ySlot, std::string& latSlot, std::string& lonSlot,
-               const SlotText& text, MessageSink& messages);
+bool XY2LatLon(const Ellipsoid& ellipsoid, std::int16_t zone, const Slot& xSlot, const Slot& ySlot,
+               Slot& latSlot, Slot& lonSlot, const SlotText& text, MessageSink& messages);
 
 }  // namespace tenkova

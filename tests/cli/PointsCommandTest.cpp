@@ -31,9 +31,9 @@ std::string ExpectedLine(TestEngine& engine, Direction direction, Point p, bool 
   std::string line = six.Format(c.x) + "\t" + six.Format(c.y);
   if (slots) {
     const EngineSlots& s = engine->Slots();
-    for (const std::string* text : {&s.LatTokyo, &s.LonTokyo, &s.LatJgd, &s.LonJgd, &s.XTokyo, &s.YTokyo, &s.XJgd,
+    for (const Slot* text : {&s.LatTokyo, &s.LonTokyo, &s.LatJgd, &s.LonJgd, &s.XTokyo, &s.YTokyo, &s.XJgd,
                                     &s.YJgd}) {
-      line += "\t" + *text;
+      line += "\t" + text->Text();
     }
   }
   if (method) line += "\t" + MethodName(c.method);

@@ -20,7 +20,7 @@ using test::TempFolder;
 ConvertedPoint JgdPlane(const char* lat, const char* lon) {
   EllipsoidTable e;
   e.Define();
-  std::string x, y;
+  Slot x, y;
   const SlotText text;
   LatLon2XY(e[DatumIndex::Jgd2000], 9, lat, lon, x, y, text);
   return {*ParseNumber(x), *ParseNumber(y), ConversionMethod::Grid};
@@ -107,7 +107,7 @@ TEST_F(CalcMainTest, InputsHaveFifteenDigitsAndResultsSix) {
   const ConvertedPoint p = engine.ConvertTokyoToJgd(-12345.678901234567, 22694.98);
   EXPECT_EQ(engine.Slots().XTokyo, "-12345.6789012346");
   EXPECT_EQ(engine.Slots().YTokyo, "22694.98");
-  const std::string& x = engine.Slots().XJgd;
+  const std::string& x = engine.Slots().XJgd.Text();
   ASSERT_NE(x.find('.'), std::string::npos);
   EXPECT_EQ(x.size() - x.find('.') - 1, 6u);
   EXPECT_EQ(p.x, *ParseNumber(x));

@@ -76,7 +76,7 @@ TEST_F(DatumShiftTest, InverseFallsBackWhenTheFirstEstimateHasNoValue) {
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_EQ(sink.messages[0].text, "入力された緯度 47度00分00.秒は日本の領土外です。");
   const LatLon tokyo = ThreeParamJgdToTokyo(47, 140, ellipsoids[DatumIndex::Tokyo], ellipsoids[DatumIndex::Jgd2000]);
-  std::string lat, lon;
+  Slot lat, lon;
   text.WriteDms(lat, tokyo.lat, DegreePattern::HashZero);
   text.WriteDms(lon, tokyo.lon, DegreePattern::HashZero);
   EXPECT_EQ(slots.LatTokyo, lat);

@@ -24,7 +24,7 @@ ConvertedPoint Plane(DatumIndex datum, double lat, double lon) {
   EllipsoidTable e;
   e.Define();
   const SlotText text;
-  std::string latText, lonText, x, y;
+  Slot latText, lonText, x, y;
   text.WriteDms(latText, lat, DegreePattern::HashZero);
   text.WriteDms(lonText, lon, DegreePattern::HashZero);
   LatLon2XY(e[datum], 9, latText, lonText, x, y, text);

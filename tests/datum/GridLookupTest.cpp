@@ -79,18 +79,26 @@ std::int32_t LinearSearch(const GridParameterTable& t, std::int32_t code, std::i
 }
 
 TEST(GridParameterTable, IndexFindsTheRowsOfTheLinearSearch) {
+  // Mesh codes of two first-order meshes, and codes that are not laid out
+  // as meshes (second-order digits 8 and 9, fewer digits, the largest).
+  std::vector<std::int32_t> codes;
+  for (int k = 0; k < 40; ++k) codes.push_back(53390000 + k * 7);
+  for (int k = 0; k < 10; ++k) codes.push_back(64410077 + k * 10);
+  for (const std::int32_t c : {53398000, 53390980, 53399999, 1234, 0, 99999999, 10499999}) codes.push_back(c);
+  std::vector<std::int32_t> absent = {53390001, 53380000, 64410000, 53398001, 1235, 12345678};
   std::mt19937 random(20261220);
   for (int round = 0; round < 20; ++round) {
     // Few distinct codes, many duplicates, any order.
-    const int distinct = 1 + round * 3;
+    const int distinct = std::min(1 + round * 3, static_cast<int>(codes.size()) - 1);
     const int rows = round == 0 ? 0 : 5 + round * 17;
+    std::shuffle(codes.begin(), codes.end(), random);
     std::vector<GridRecord> records;
     std::uniform_int_distribution<int> pick(0, distinct - 1);
-    for (int i = 0; i < rows; ++i) records.push_back({53390000 + pick(random) * 7, 0, 0});
-    std::shuffle(records.begin(), records.end(), random);
+    for (int i = 0; i < rows; ++i) records.push_back({codes[static_cast<std::size_t>(pick(random))], 0, 0});
     const GridParameterTable table = MakeTable(records);
-    for (int code = -1; code <= distinct; ++code) {
-      const std::int32_t c = 53390000 + code * 7;
+    std::vector<std::int32_t> asked(codes.begin(), codes.begin() + distinct + 1);
+    asked.insert(asked.end(), absent.begin(), absent.end());
+    for (const std::int32_t c : asked) {
       for (std::int32_t from = 0; from <= table.RowCount(); ++from) {
         ASSERT_EQ(table.FindRow(c, from), LinearSearch(table, c, from))
             << "round " << round << " code " << c << " from " << from;

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
 #include "datum/LoadParameterFile.h"
@@ -45,6 +52,52 @@ TEST(ParseParameterRecord, SeparatorsAndValues) {
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(dB, c.dB);
     EXPECT_EQ(dL, c.dL);
+  }
+}
+
+// The corrections read as from_chars reads them: short decimals (the usual
+// records, read by a quotient of exact floats), decimals around 2^24 digits
+// and ten decimals where that stops, leading zeros, and long ones.
+TEST(ParseParameterRecord, CorrectionsAreTheNearestFloats) {
+  std::mt19937_64 random(24);
+  std::vector<std::string> texts = {"0",          "0.0",        "-0.000",      "16777215",   "16777216",
+                                    "16777217",   "1.6777217",  "0.0000000001", "0.00000000001", "-999.99999",
+                                    "000000000000000012.5", "3.4028235e38", "340282356779733661637539395458142568448",
+                                    "1.00000005960464477539062500001"};
+  std::uniform_int_distribution<int> length(0, 12);
+  std::uniform_int_distribution<int> digit(0, 9);
+  // Few significant digits behind many decimals: k / 10^d with k around 2^24.
+  std::uniform_int_distribution<std::uint32_t> small(0, std::uint32_t{1} << 25);
+  for (int i = 0; i < 100000; ++i) {
+    std::string k = std::to_string(small(random));
+    const std::size_t d = static_cast<std::size_t>(length(random));
+    if (k.size() <= d) k = std::string(d - k.size() + 1, '0') + k;
+    texts.push_back(k.substr(0, k.size() - d) + "." + k.substr(k.size() - d));
+  }
+  for (int i = 0; i < 200000; ++i) {
+    std::string t = i % 2 ? "-" : "";
+    const int whole = length(random) % 5;
+    const int decimals = length(random);
+    for (int j = 0; j < whole; ++j) t += static_cast<char>('0' + digit(random));
+    if (whole == 0 || decimals > 0 || i % 3 == 0) t += '.';
+    for (int j = 0; j < decimals; ++j) t += static_cast<char>('0' + digit(random));
+    if (whole == 0 && decimals == 0) t += '7';
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    std::int32_t code = 0;
+    float dB = 0, dL = 0;
+    const bool ok = ParseParameterRecord("53394597 " + t + " " + t, code, dB, dL);
+    const bool negative = t.front() == '-';
+    float expected = 0;
+    const char* first = t.data() + (negative ? 1 : 0);
+    const auto r = std::from_chars(first, t.data() + t.size(), expected, std::chars_format::fixed);
+    const bool readable = r.ec == std::errc() && r.ptr == t.data() + t.size();
+    ASSERT_EQ(ok, readable) << t;
+    if (!ok) continue;
+    if (negative) expected = -expected;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(dB), std::bit_cast<std::uint32_t>(expected)) << t;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(dL), std::bit_cast<std::uint32_t>(expected)) << t;
   }
 }
 

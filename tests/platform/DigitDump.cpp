@@ -140,9 +140,9 @@ void AppendConversion(std::string& out, CalcMain& engine, MessageLog& log, const
   out += '\t';
   out += MethodName(result.method);
   const EngineSlots& s = engine.Slots();
-  for (const std::string* slot : {&s.LatTokyo, &s.LonTokyo, &s.LatJgd, &s.LonJgd, &s.XTokyo, &s.YTokyo, &s.XJgd, &s.YJgd}) {
+  for (const Slot* slot : {&s.LatTokyo, &s.LonTokyo, &s.LatJgd, &s.LonJgd, &s.XTokyo, &s.YTokyo, &s.XJgd, &s.YJgd}) {
     out += "\t\"";
-    out += *slot;
+    out += slot->Text();
     out += '"';
   }
   out += '\t';

@@ -111,7 +111,7 @@ TEST(GridShiftVsHgridshift, ForwardShiftAgreesWithinTenMicroArcSeconds) {
     const EngineSlots& s = engine.Slots();
     const double latT = DmsTextDegrees(s.LatTokyo).value(), lonT = DmsTextDegrees(s.LonTokyo).value();
     const bool inside = HasCell(lattice, latT, lonT);
-    SCOPED_TRACE("Tokyo " + s.LatTokyo + " " + s.LonTokyo);
+    SCOPED_TRACE("Tokyo " + s.LatTokyo.Text() + " " + s.LonTokyo.Text());
     ASSERT_EQ(out.method, inside ? ConversionMethod::Grid : ConversionMethod::Fallback);
     if (!inside) {
       ++fallback;

@@ -61,13 +61,13 @@ struct Largest {
   double xy2LatLonSeconds = 0;          // against PROJ's inverse, seconds of arc
 };
 
-double Degrees(const std::string& slot) {
+double Degrees(const Slot& slot) {
   std::optional<double> value = DmsTextDegrees(slot);
   EXPECT_TRUE(value) << '"' << slot << '"';
   return value.value_or(NAN);
 }
 
-double Metres(const std::string& slot) {
+double Metres(const Slot& slot) {
   std::optional<double> value = SlotMetres(slot);
   EXPECT_TRUE(value) << '"' << slot << '"';
   return value.value_or(NAN);

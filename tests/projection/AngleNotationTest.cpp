@@ -84,7 +84,7 @@ TEST(DmsText, ComposesSlotTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string slot = "old";
+    Slot slot = "old";
     text.WriteDms(slot, c.degrees, c.pattern);
     EXPECT_EQ(slot, c.expected);
   }

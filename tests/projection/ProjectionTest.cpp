@@ -35,7 +35,7 @@ TEST(XY2LatLon, CheckValues) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::RecordingSink sink;
-    std::string lat, lon;
+    Slot lat, lon;
     ASSERT_TRUE(XY2LatLon(*c.ellipsoid, static_cast<std::int16_t>(c.zone), c.x, c.y, lat, lon, text, sink));
     EXPECT_EQ(lat, c.lat);
     EXPECT_EQ(lon, c.lon);
@@ -58,7 +58,7 @@ TEST(XY2LatLon, RunTimeErrorsNeverWriteANumber) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::RecordingSink sink;
-    std::string lat = "old", lon = "old";
+    Slot lat = "old", lon = "old";
     EXPECT_FALSE(XY2LatLon(kGrs80, 9, c.x, c.y, lat, lon, text, sink));
     EXPECT_EQ(lat, "");
     EXPECT_EQ(lon, "");
@@ -70,7 +70,7 @@ TEST(XY2LatLon, RunTimeErrorsNeverWriteANumber) {
 TEST(XY2LatLon, NonConvergenceMessageOnce) {
   const SlotText text;
   test::RecordingSink sink;
-  std::string lat = "old", lon = "old";
+  Slot lat = "old", lon = "old";
   EXPECT_FALSE(XY2LatLon(kGrs80, 9, "100000000000000000000", "0", lat, lon, text, sink));
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_EQ(sink.messages[0].caption, "Tenkova");
@@ -98,7 +98,7 @@ TEST(LatLon2XY, CheckValues) {
   const SlotText text;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string x, y;
+    Slot x, y;
     ASSERT_TRUE(LatLon2XY(*c.ellipsoid, static_cast<std::int16_t>(c.zone), c.lat, c.lon, x, y, text));
     EXPECT_EQ(x, c.x);
     EXPECT_EQ(y, c.y);
@@ -108,20 +108,20 @@ TEST(LatLon2XY, CheckValues) {
 TEST(LatLon2XY, CentralMeridianAndSides) {
   const SlotText text;
   const ZoneProjection zp = MakeZoneProjection(kGrs80, 9);
-  std::string x, y;
+  Slot x, y;
   LatLon2XY(zp, " 370000.00000", " 1395000.00000", x, y, text);
   EXPECT_EQ(y, ".000000");
   const double arc = MeridianArc(37 * DegToRad, zp.series.ArcFactor, zp.series.arc);
   EXPECT_NEAR(*ParseNumber(x), 0.9999 * (arc - zp.OriginArc), 5e-7);
   LatLon2XY(zp, " 360000.00000", " 1394000.00000", x, y, text);
-  EXPECT_EQ(y.front(), '-');
+  EXPECT_EQ(y.Text().front(), '-');
   LatLon2XY(zp, " 360000.00000", " 1400000.00000", x, y, text);
   EXPECT_GT(*ParseNumber(y), 0);
 }
 
 TEST(LatLon2XY, EllipsoidsGiveDifferentResults) {
   const SlotText text;
-  std::string xb, yb, xg, yg;
+  Slot xb, yb, xg, yg;
   LatLon2XY(kBessel, 9, " 360614.57119", " 1400507.43435", xb, yb, text);
   LatLon2XY(kGrs80, 9, " 360614.57119", " 1400507.43435", xg, yg, text);
   EXPECT_NE(xb, xg);
@@ -130,7 +130,7 @@ TEST(LatLon2XY, EllipsoidsGiveDifferentResults) {
 
 TEST(LatLon2XY, NoNumberGivesTheFailureMarker) {
   const SlotText text;
-  std::string x = "old", y = "old";
+  Slot x = "old", y = "old";
   EXPECT_FALSE(LatLon2XY(kGrs80, 9, "", " 1400507.43435", x, y, text));
   EXPECT_EQ(x, "-9999.");
   EXPECT_EQ(y, "-9999.");
@@ -146,7 +146,7 @@ TEST(Projections, RoundTripWithinEachZone) {
       const ZoneProjection zp = MakeZoneProjection(*e, zone);
       for (double x = -300000; x <= 300000; x += 50000) {
         for (double y = -130000; y <= 130000; y += 26000) {
-          std::string xs, ys, lat, lon, xb, yb;
+          Slot xs, ys, lat, lon, xb, yb;
           SlotText::WriteGeneral(xs, x);
           SlotText::WriteGeneral(ys, y);
           ASSERT_TRUE(XY2LatLon(zp, xs, ys, lat, lon, text, sink));

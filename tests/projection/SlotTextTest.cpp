@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
 #include <random>
 
 #include "projection/SlotText.h"
@@ -20,14 +24,14 @@ TEST(SlotText, PlaneTextHasSixDecimals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    std::string slot;
+    Slot slot;
     text.WritePlane(slot, c.metres);
     EXPECT_EQ(slot, c.expected);
   }
 }
 
 TEST(SlotText, InputCoordinatesKeepFifteenDigits) {
-  std::string slot;
+  Slot slot;
   SlotText::WriteGeneral(slot, -12345.678901234567);
   EXPECT_EQ(slot, "-12345.6789012346");
   SlotText::WriteGeneral(slot, 22694.980);
@@ -40,8 +44,17 @@ TEST(SlotText, InputCoordinatesKeepFifteenDigits) {
 namespace tenkova {
 namespace {
 
-// The direct paths give the characters of the patterns and the values of the
-// general reader: random values, values right at a rounding half (decimal
+// Bit for bit, the sign of zero included.
+::testing::AssertionResult SameReading(std::optional<double> a, std::optional<double> b) {
+  if (a.has_value() != b.has_value()) return ::testing::AssertionFailure() << "one reading is missing";
+  if (a && std::bit_cast<std::uint64_t>(*a) != std::bit_cast<std::uint64_t>(*b)) {
+    return ::testing::AssertionFailure() << std::hexfloat << *a << " != " << *b;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The direct paths give the characters of the patterns, and the number each
+// slot keeps is the one the general reader finds in that text: random values, values right at a rounding half (decimal
 // halves written in binary fall on either side of them) and whole numbers.
 TEST(SlotText, DirectPathsGiveThePatternTexts) {
   const SlotText fast(true);
@@ -50,7 +63,7 @@ TEST(SlotText, DirectPathsGiveThePatternTexts) {
   std::uniform_real_distribution<double> degrees(-200, 200);
   std::uniform_real_distribution<double> metres(-1500000, 1500000);
   std::uniform_int_distribution<std::int64_t> units(-1500000000000LL, 1500000000000LL);
-  std::string a, b;
+  Slot a, b;
   for (int i = 0; i < 400000; ++i) {
     double d = degrees(random);
     if (i % 4 == 1) d = static_cast<double>(units(random) % 200000000) / 1e6 + 5e-12;  // near whole seconds
@@ -58,6 +71,7 @@ TEST(SlotText, DirectPathsGiveThePatternTexts) {
     for (DegreePattern p : {DegreePattern::Hashes, DegreePattern::HashZero}) {
       fast.WriteDms(a, d, p);
       reference.WriteDms(b, d, p);
+      ASSERT_TRUE(SameReading(a.Reading(), SlotText::ReadByParser(b))) << b;
       ASSERT_EQ(a, b) << std::hexfloat << d;
       ASSERT_EQ(SlotText::Read(a), SlotText::ReadByParser(a)) << a;
     }
@@ -66,6 +80,7 @@ TEST(SlotText, DirectPathsGiveThePatternTexts) {
     if (i % 3 == 2) m = static_cast<double>(units(random) % 100000) / 64;  // exact binary fractions
     fast.WritePlane(a, m);
     reference.WritePlane(b, m);
+    ASSERT_TRUE(SameReading(a.Reading(), SlotText::ReadByParser(b))) << b;
     ASSERT_EQ(a, b) << std::hexfloat << m;
     ASSERT_EQ(SlotText::Read(a), SlotText::ReadByParser(a)) << a;
     SlotText::WriteGeneral(a, m);
@@ -93,3 +108,67 @@ TEST(SlotText, ReaderAgreesOnEveryShape) {
 
 }  // namespace
 }  // namespace tenkova
+
+namespace tenkova {
+namespace {
+
+// The number a written slot keeps is the one its text reads as: values that
+// round to zero or carry into the next minute, and values the direct paths
+// decline (a decimal half), which are read from the text.
+TEST(SlotText, WrittenSlotsKeepWhatTheirTextReadsAs) {
+  const SlotText text;
+  std::vector<double> angles = {0, -0.0, 1e-12, -1e-12, 35.999999999, -139.99999999999, 59.999999 / 3600,
+                                20.0 + 0.5e-5 / 3600, 32767, 1.5e6, -2e9};
+  std::vector<double> planes = {0, -0.0, -4e-7, 4e-7, -5e-7, 0.5e-6, 123456.0000005, -999999.9999995, 1e14, 2e15};
+  for (const double d : angles) {
+    for (const DegreePattern p : {DegreePattern::Hashes, DegreePattern::HashZero}) {
+      Slot slot;
+      text.WriteDms(slot, d, p);
+      const std::optional<double> kept = slot.Reading();
+      ASSERT_TRUE(SameReading(kept, SlotText::ReadByParser(slot.Text()))) << slot;
+      const auto parts = SlotText::ReadDmsSlot(slot);
+      const auto read = SlotText::ReadDms(slot.Text());
+      ASSERT_TRUE(parts && read) << slot;
+      ASSERT_EQ(parts->degreesDecimal, read->degreesDecimal) << slot;
+    }
+  }
+  for (const double m : planes) {
+    Slot slot;
+    text.WritePlane(slot, m);
+    ASSERT_TRUE(SameReading(slot.Reading(), SlotText::ReadByParser(slot.Text()))) << slot;
+  }
+}
+
+// A slot keeps its number only with the text it was written with: a text put
+// in from outside is read from its characters; a copy of a written slot has
+// the same text and number; the text is the same whenever it is asked for.
+TEST(SlotText, SlotsReadTheTextTheyHold) {
+  const SlotText text;
+  Slot slot;
+  text.WriteDms(slot, 35.5, DegreePattern::HashZero);
+  const Slot copy = slot;
+  EXPECT_EQ(copy.Reading(), 353000.0);
+  EXPECT_EQ(slot.Text(), " 353000.00000");
+  EXPECT_EQ(copy.Text(), " 353000.00000");
+  slot = " 354000.00000";
+  EXPECT_EQ(slot.Reading(), 354000.0);
+  slot = "abc";
+  EXPECT_FALSE(slot.Reading().has_value());
+  EXPECT_FALSE(Slot().Reading().has_value());
+  EXPECT_TRUE(Slot().empty());
+
+  Slot x, y;
+  text.WritePlane(x, 1.25);
+  text.WritePlane(y, -2.5);
+  std::swap(x, y);
+  EXPECT_EQ(x.Reading(), -2.5);
+  EXPECT_EQ(x, "-2.500000");
+  EXPECT_EQ(y.Reading(), 1.25);
+  EXPECT_FALSE(y.empty());
+  y = "";
+  EXPECT_TRUE(y.empty());
+}
+
+}  // namespace
+}  // namespace tenkova
+

@@ -1,0 +1,64 @@
+#pragma once
+// One of the engine's text slots: the text a stage hands on to the next, and
+// the number that text reads as.
+//
+// The writers of SlotText that know the number without the characters (their
+// direct paths) note it and leave the characters to be written when the text
+// is asked for: the next stage needs only the number, and the text comes out
+// the same whenever it is written, from the same parts by the same code. A
+// text put in any other way is read from its characters.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "projection/AngleNotation.h"
+
+namespace tenkova {
+
+// The degree piece of a DmsText: "###" shows nothing for 0 degrees, "#0"
+// shows "0".
+enum class DegreePattern { Hashes, HashZero };
+
+class Slot {
+ public:
+  Slot() = default;
+  // A slot is its text: any text converts to one, read from its characters.
+  Slot(std::string_view text) : text_(text) {}  // NOLINT(google-explicit-constructor)
+  Slot(const std::string& text) : text_(text) {}  // NOLINT(google-explicit-constructor)
+  Slot(const char* text) : text_(text) {}  // NOLINT(google-explicit-constructor)
+
+  // The text, written first if it is still to be written.
+  const std::string& Text() const;
+  operator std::string_view() const { return Text(); }  // NOLINT(google-explicit-constructor)
+  bool empty() const { return pending_ == Pending::None && text_.empty(); }
+
+  // The number the text reads as (blanks around it and a sign allowed);
+  // nothing when the text is not a number.
+  std::optional<double> Reading() const;
+
+  // For SlotText's direct paths, which have checked that they write these
+  // parts: the DmsText of parts, or metres as "######.000000", reading as
+  // reading.
+  void SetDms(const DegParts& parts, DegreePattern pattern, double reading);
+  void SetPlane(double metres, double reading);
+
+  friend bool operator==(const Slot& a, const Slot& b) { return a.Text() == b.Text(); }
+
+ private:
+  enum class Pending : unsigned char { None, Dms, Plane };
+  void WritePending() const;
+
+  mutable std::string text_;
+  mutable Pending pending_ = Pending::None;
+  DegParts parts_{};
+  DegreePattern pattern_ = DegreePattern::Hashes;
+  double metres_ = 0;
+  bool known_ = false;  // reading_ is the text's number
+  double reading_ = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const Slot& slot);
+
+}  // namespace tenkova
