@@ -83,19 +83,29 @@ ArcCoefficients MakeArcCoefficients(const EccentricityPowers& p) {
   k.H = s;
 
   k.I = (765765.0 / 7516192768.0) * p.e16;
+
+  k.B2 = k.B / 2;
+  k.C4 = k.C / 4;
+  k.D6 = k.D / 6;
+  k.E8 = k.E / 8;
+  k.F10 = k.F / 10;
+  k.G12 = k.G / 12;
+  k.H14 = k.H / 14;
+  k.I16 = k.I / 16;
   return k;
 }
 
 // Each line rounds to a double; k*phi is formed before its sine is taken.
+// k.I16 is k.I / 16 and so on.
 double MeridianArc(double phi, double arcFactor, const ArcCoefficients& k) {
-  double r = (k.I / 16) * std::sin(16 * phi);
-  r = r - (k.H / 14) * std::sin(14 * phi);
-  r = (k.G / 12) * std::sin(12 * phi) + r;
-  r = r - (k.F / 10) * std::sin(10 * phi);
-  r = (k.E / 8) * std::sin(8 * phi) + r;
-  r = r - (k.D / 6) * std::sin(6 * phi);
-  r = (k.C / 4) * std::sin(4 * phi) + r;
-  r = r - (k.B / 2) * std::sin(phi + phi);
+  double r = k.I16 * std::sin(16 * phi);
+  r = r - k.H14 * std::sin(14 * phi);
+  r = k.G12 * std::sin(12 * phi) + r;
+  r = r - k.F10 * std::sin(10 * phi);
+  r = k.E8 * std::sin(8 * phi) + r;
+  r = r - k.D6 * std::sin(6 * phi);
+  r = k.C4 * std::sin(4 * phi) + r;
+  r = r - k.B2 * std::sin(phi + phi);
   r = phi * k.A + r;
   return r * arcFactor;
 }

@@ -14,6 +14,9 @@ EccentricityPowers MakeEccentricityPowers(double e2);
 // highest power down; A is closed by adding 1.
 struct ArcCoefficients {
   double A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, G = 0, H = 0, I = 0;
+  // The factors of the sines in the arc, B / 2 to I / 16: the same
+  // quotients every arc would form, formed once.
+  double B2 = 0, C4 = 0, D6 = 0, E8 = 0, F10 = 0, G12 = 0, H14 = 0, I16 = 0;
 };
 ArcCoefficients MakeArcCoefficients(const EccentricityPowers& p);
 

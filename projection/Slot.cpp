@@ -7,11 +7,6 @@
 
 namespace tenkova {
 
-const std::string& Slot::Text() const {
-  if (pending_ != Pending::None) WritePending();
-  return text_;
-}
-
 void Slot::WritePending() const {
   switch (pending_) {
     case Pending::Dms:
@@ -29,10 +24,7 @@ void Slot::WritePending() const {
   pending_ = Pending::None;
 }
 
-std::optional<double> Slot::Reading() const {
-  if (known_) return reading_;
-  return ReadPlainNumber(Text());
-}
+std::optional<double> Slot::ReadText() const { return ReadPlainNumber(Text()); }
 
 void Slot::SetDms(const DegParts& parts, DegreePattern pattern, double reading) {
   pending_ = Pending::Dms;

@@ -30,13 +30,19 @@ class Slot {
   Slot(const char* text) : text_(text) {}  // NOLINT(google-explicit-constructor)
 
   // The text, written first if it is still to be written.
-  const std::string& Text() const;
+  const std::string& Text() const {
+    if (pending_ != Pending::None) WritePending();
+    return text_;
+  }
   operator std::string_view() const { return Text(); }  // NOLINT(google-explicit-constructor)
   bool empty() const { return pending_ == Pending::None && text_.empty(); }
 
   // The number the text reads as (blanks around it and a sign allowed);
   // nothing when the text is not a number.
-  std::optional<double> Reading() const;
+  std::optional<double> Reading() const {
+    if (known_) return reading_;
+    return ReadText();
+  }
 
   // For SlotText's direct paths, which have checked that they write these
   // parts: the DmsText of parts, metres as "######.000000", or metres as
@@ -50,6 +56,7 @@ class Slot {
  private:
   enum class Pending : unsigned char { None, Dms, Plane, General };
   void WritePending() const;
+  std::optional<double> ReadText() const;
 
   mutable std::string text_;
   mutable Pending pending_ = Pending::None;
