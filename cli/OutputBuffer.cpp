@@ -8,18 +8,7 @@ OutputBuffer::OutputBuffer(std::FILE* stream, std::size_t capacity) : stream_(st
 
 OutputBuffer::~OutputBuffer() { Flush(); }
 
-void OutputBuffer::Append(std::string_view text) {
-  buffer_.append(text);
-  WriteIfFull();
-}
-
-void OutputBuffer::Append(char c) {
-  buffer_.push_back(c);
-  WriteIfFull();
-}
-
-void OutputBuffer::WriteIfFull() {
-  if (buffer_.size() < capacity_) return;
+void OutputBuffer::WriteOut() {
   if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) != buffer_.size()) failed_ = true;
   buffer_.clear();
 }

@@ -16,15 +16,22 @@ class OutputBuffer {
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
-  void Append(std::string_view text);
-  void Append(char c);
+  // Inline: the points filter appends a few pieces per line.
+  void Append(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= capacity_) WriteOut();
+  }
+  void Append(char c) {
+    buffer_.push_back(c);
+    if (buffer_.size() >= capacity_) WriteOut();
+  }
 
   // Writes the buffer and flushes the stream; false when the system reported
   // an error (now or at an earlier write).
   bool Flush();
 
  private:
-  void WriteIfFull();
+  void WriteOut();
 
   std::FILE* stream_;
   std::size_t capacity_;
