@@ -6,7 +6,9 @@
 // direct paths) note it and leave the characters to be written when the text
 // is asked for: the next stage needs only the number, and the text comes out
 // the same whenever it is written, from the same parts by the same code. A
-// text put in any other way is read from its characters.
+// text put in any other way is read from its characters. Text() of a const
+// slot may write those characters: a slot belongs to one thread, as the
+// engine holding it does.
 
 #include <iosfwd>
 #include <optional>
