@@ -5,6 +5,7 @@
 
 #include "common/DecimalDigits.h"
 #include "common/FixedDecimals.h"
+#include "common/NumberPattern.h"
 #include "common/NumberText.h"
 
 namespace tenkova {
@@ -59,19 +60,38 @@ bool DirectDms(char* buffer, char*& end, const DegParts& parts, DegreePattern pa
   return true;
 }
 
+// The texts through the number patterns themselves.
+char* PatternDms(char* out, const DegParts& parts, DegreePattern pattern) {
+  static const NumberPattern kHashes("###");
+  static const NumberPattern kHashZero("#0");
+  static const NumberPattern kMinutes("00");
+  static const NumberPattern kSeconds("00.00000");
+  *out++ = parts.negative ? '-' : ' ';
+  out = (pattern == DegreePattern::Hashes ? kHashes : kHashZero).FormatTo(out, parts.degrees);
+  out = kMinutes.FormatTo(out, parts.minutes);
+  return kSeconds.FormatTo(out, parts.seconds);
+}
+
+char* PatternPlane(char* out, double metres) {
+  static const NumberPattern kPlane("######.000000");
+  return kPlane.FormatTo(out, metres);
+}
+
 }  // namespace
 
+// The writer has checked that the direct paths take these values; were it
+// otherwise, the patterns would still give the right text.
 void WriteDirectDms(std::string& text, const DegParts& parts, DegreePattern pattern) {
   char buffer[kBufferSize];
   char* end = buffer;
-  DirectDms(buffer, end, parts, pattern);
+  if (!DirectDms(buffer, end, parts, pattern)) end = PatternDms(buffer, parts, pattern);
   text.assign(buffer, end);
 }
 
 void WriteDirectPlane(std::string& text, double metres) {
   char buffer[kBufferSize];
   char* end = buffer;
-  WriteFixedDecimals(end, metres, kPlaneDecimals, 0);
+  if (!WriteFixedDecimals(end, metres, kPlaneDecimals, 0)) end = PatternPlane(buffer, metres);
   text.assign(buffer, end);
 }
 
@@ -93,19 +113,15 @@ void SlotText::WriteDms(Slot& slot, double degrees, DegreePattern pattern) const
         slot.SetDms(parts, pattern, *reading);
         return;
       }
-      char buffer[kBufferSize];
-      char* end = buffer;
-      DirectDms(buffer, end, parts, pattern);
-      slot = std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+      // Too many digits for a number worked out from them: the text now.
+      std::string text;
+      WriteDirectDms(text, parts, pattern);
+      slot = text;
       return;
     }
   }
   char buffer[kBufferSize];
-  char* out = buffer;
-  *out++ = parts.negative ? '-' : ' ';
-  out = (pattern == DegreePattern::Hashes ? hashes_ : hashZero_).FormatTo(out, parts.degrees);
-  out = minutes_.FormatTo(out, parts.minutes);
-  out = seconds_.FormatTo(out, parts.seconds);
+  char* out = PatternDms(buffer, parts, pattern);
   slot = std::string_view(buffer, static_cast<std::size_t>(out - buffer));
 }
 
@@ -119,7 +135,7 @@ void SlotText::WritePlane(Slot& slot, double metres) const {
     return;
   }
   char buffer[kBufferSize];
-  char* out = plane_.FormatTo(buffer, metres);
+  char* out = PatternPlane(buffer, metres);
   slot = std::string_view(buffer, static_cast<std::size_t>(out - buffer));
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/NumberPattern.h"
 #include "projection/AngleNotation.h"
 #include "projection/Slot.h"
 
@@ -52,11 +51,6 @@ class SlotText {
   static std::optional<DmsParts> ReadDmsSlot(const Slot& slot);
 
  private:
-  NumberPattern hashes_{"###"};
-  NumberPattern hashZero_{"#0"};
-  NumberPattern minutes_{"00"};
-  NumberPattern seconds_{"00.00000"};
-  NumberPattern plane_{"######.000000"};
   bool fast_ = true;
 };
 
