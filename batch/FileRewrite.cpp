@@ -17,7 +17,7 @@ constexpr std::size_t kWriteBlock = 1 << 16;
 
 std::error_code LastError() { return std::error_code(errno ? errno : EIO, std::generic_category()); }
 
-std::string Reason(const std::error_code& error) { return " (" + error.message() + ")"; }
+std::string Reason(const std::error_code& error) { return " (" + ErrorText(error) + ")"; }
 
 std::string Text(const std::filesystem::path& path) { return PathToUtf8(path); }
 

@@ -34,7 +34,7 @@ FolderListing ListSimaFiles(const std::filesystem::path& folder) {
     }
     it.increment(error);
   }
-  if (error) listing.error = "ﾌｫﾙﾀﾞ " + PathToUtf8(folder) + " の内容を読み込めません (" + error.message() + ")";
+  if (error) listing.error = "ﾌｫﾙﾀﾞ " + PathToUtf8(folder) + " の内容を読み込めません (" + ErrorText(error) + ")";
   std::sort(listing.names.begin(), listing.names.end());
   return listing;
 }

@@ -66,8 +66,41 @@ bool IsHiddenFile(const std::filesystem::path& path) {
 #endif
 }
 
+namespace {
+
+#ifdef _WIN32
+// A system text without the line end (and blanks) it comes with.
+std::string TrimmedUtf8(std::wstring text) {
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
+  return PathToUtf8(std::filesystem::path(text));
+}
+#endif
+
+}  // namespace
+
 std::string ErrorText(int errorNumber) {
+#ifdef _WIN32
+  if (const wchar_t* text = ::_wcserror(errorNumber)) return TrimmedUtf8(text);
+#endif
   return std::generic_category().message(errorNumber);
+}
+
+std::string ErrorText(const std::error_code& error) {
+#ifdef _WIN32
+  if (error.category() == std::system_category()) {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(error.value()), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string utf8;
+    if (length > 0 && text != nullptr) utf8 = TrimmedUtf8(std::wstring(text, length));
+    if (text != nullptr) ::LocalFree(text);
+    if (!utf8.empty()) return utf8;
+  } else if (error.category() == std::generic_category()) {
+    return ErrorText(error.value());
+  }
+#endif
+  return error.message();
 }
 
 bool IsTerminal(std::FILE* stream) {

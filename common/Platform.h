@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -36,8 +37,12 @@ void UseUtf8Console();
 // ".". False when the file cannot be looked at.
 bool IsHiddenFile(const std::filesystem::path& path);
 
-// The system's description of an errno value, as UTF-8 text.
+// The system's description of an errno value, or of an error code of the
+// standard library (std::filesystem's included), as UTF-8 text. On Windows
+// the texts come from the wide functions: the narrow ones would give them in
+// the ANSI code page (CP932 on a Japanese system) inside UTF-8 messages.
 std::string ErrorText(int errorNumber);
+std::string ErrorText(const std::error_code& error);
 
 // True when the stream is connected to a terminal (for progress displays
 // that must not end up in redirected output).

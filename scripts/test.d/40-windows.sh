@@ -25,6 +25,10 @@ cmake -S "$root" -B "$cross" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DTENKOVA_BUILD_APP=OFF
 cmake --build "$cross" -j "$jobs"
 ctest --test-dir "$cross" --output-on-failure -j "$jobs" --timeout 600
+# The system's error texts once more as a Japanese Windows gives them: its
+# narrow functions would give them in CP932, with a line end.
+LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "${wine_run[@]}" "$cross/tests/platform/platform_tests.exe" \
+  --gtest_filter='ErrorText.*'
 
 # The Linux side of the comparisons: only the programs, no tests.
 cmake -S "$root" -B "$host" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DTENKOVA_BUILD_APP=OFF
