@@ -127,6 +127,16 @@ bool FifteenDigitInteger(double value, std::uint64_t& integer, int& exponent) {
   return ScaleToFifteenDigits(std::fabs(value), integer, exponent);
 }
 
+std::optional<double> FifteenDigitValue(double value) {
+  std::uint64_t integer = 0;
+  int exponent = 0;
+  if (!FifteenDigitInteger(value, integer, exponent) || exponent > 14 || 14 - exponent > kMaxExactPower) {
+    return std::nullopt;
+  }
+  const double magnitude = static_cast<double>(integer) / kExactPowers[14 - exponent];
+  return value < 0 ? -magnitude : magnitude;
+}
+
 DecimalDigits ToDecimalDigitsByToChars(double value) {
   if (value == 0.0) return DecimalDigits{};
   return DigitsByToChars(std::fabs(value));

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace tenkova {
 
@@ -27,6 +28,11 @@ DecimalDigits ToDecimalDigits(double value);
 // for the values ToDecimalDigits scales (from about 1e-8 to about 1e14, so
 // that 14 - exponent is 0 to 22); false for any other (zero included).
 bool FifteenDigitInteger(double value, std::uint64_t& integer, int& exponent);
+
+// The double nearest value rounded to 15 significant digits (the number its
+// 15-digit text reads as), with value's sign: integer / 10^(14 - exponent),
+// the quotient of two exact doubles. Nothing where FifteenDigitInteger is.
+std::optional<double> FifteenDigitValue(double value);
 
 // The same through std::to_chars for every value: the reference the faster
 // path is tested against.

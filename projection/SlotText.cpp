@@ -140,16 +140,9 @@ void SlotText::WritePlane(Slot& slot, double metres) const {
 }
 
 void SlotText::WriteGeneral(Slot& slot, double metres) {
-  // The general text shows D * 10^(e - 14), D the 15 digits as a whole
-  // number (below 2^53), e from -8 to 14: read back, the quotient of D by
-  // the exact power 10^(14 - e), negative with a "-".
-  std::uint64_t digits = 0;
-  int exponent = 0;
-  if (FifteenDigitInteger(metres, digits, exponent) && exponent <= 14 && exponent >= -8) {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const double magnitude = static_cast<double>(digits) / kPowers[14 - exponent];
-    slot.SetGeneral(metres, metres < 0 ? -magnitude : magnitude);
+  // The general text shows the 15 digits: read back, their nearest double.
+  if (const std::optional<double> reading = FifteenDigitValue(metres)) {
+    slot.SetGeneral(metres, *reading);
     return;
   }
   char buffer[kBufferSize];
