@@ -32,33 +32,72 @@ std::size_t FindLineEnd(const char* data, std::size_t from, std::size_t end) {
 
 }  // namespace
 
-LineReader::LineReader(std::FILE* file, std::size_t bufferSize) : file_(file), buffer_(bufferSize < 16 ? 16 : bufferSize) {}
+LineReader::LineReader(std::FILE* file, std::size_t bufferSize, std::size_t maxLine)
+    : file_(file), buffer_(bufferSize < 16 ? 16 : bufferSize), maxLine_(maxLine < 1 ? 1 : maxLine) {}
 
 bool LineReader::Next(std::string_view& line) {
+  tooLong_ = false;
+  if (skipping_ && !SkipRestOfLongLine()) return false;
   for (;;) {
     const char* data = buffer_.data();
     const std::size_t i = FindLineEnd(data, scan_, end_);
     if (i < end_) {
-      if (data[i] == '\n') {
-        line = std::string_view(data + begin_, i - begin_);
-        begin_ = scan_ = i + 1;
-        return true;
+      std::size_t next = i + 1;
+      if (data[i] == '\r') {
+        // CR LF or a lone CR; look at the next byte, reading it if need be.
+        if (i + 1 == end_ && !eof_) {
+          scan_ = i;
+          Refill();
+          continue;
+        }
+        if (i + 1 < end_ && data[i + 1] == '\n') next = i + 2;
       }
-      // A CR: CR LF or a lone CR; look at the next byte, reading it if need be.
-      if (i + 1 < end_ || eof_) {
-        const bool crlf = i + 1 < end_ && data[i + 1] == '\n';
-        line = std::string_view(data + begin_, i - begin_);
+      const std::size_t length = i - begin_;
+      tooLong_ = length > maxLine_;
+      line = std::string_view(data + begin_, tooLong_ ? maxLine_ : length);
+      begin_ = scan_ = next;
+      return true;
+    }
+    scan_ = i;
+    if (end_ - begin_ > maxLine_) {
+      // Longer than the limit and no end yet: its first bytes now, the rest
+      // dropped on the next call.
+      tooLong_ = true;
+      skipping_ = true;
+      line = std::string_view(data + begin_, maxLine_);
+      begin_ = scan_ = end_;
+      return true;
+    }
+    if (eof_) {
+      if (begin_ == end_) return false;
+      line = std::string_view(data + begin_, end_ - begin_);
+      begin_ = scan_ = end_;
+      return true;
+    }
+    Refill();
+  }
+}
+
+// Drops the bytes up to and including the end of the line handed out as too
+// long; false when the file ends first.
+bool LineReader::SkipRestOfLongLine() {
+  for (;;) {
+    const char* data = buffer_.data();
+    const std::size_t i = FindLineEnd(data, scan_, end_);
+    if (i < end_) {
+      if (data[i] == '\r' && i + 1 == end_ && !eof_) {
+        begin_ = scan_ = i;  // kept: an LF may follow
+      } else {
+        const bool crlf = data[i] == '\r' && i + 1 < end_ && data[i + 1] == '\n';
         begin_ = scan_ = i + (crlf ? 2 : 1);
+        skipping_ = false;
         return true;
       }
-      scan_ = i;
     } else {
-      scan_ = i;
+      begin_ = scan_ = end_;
       if (eof_) {
-        if (begin_ == end_) return false;
-        line = std::string_view(data + begin_, end_ - begin_);
-        begin_ = scan_ = end_;
-        return true;
+        skipping_ = false;
+        return false;
       }
     }
     Refill();
@@ -72,9 +111,13 @@ void LineReader::Refill() {
     scan_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a line longer than the buffer
+  // A line longer than the buffer: it grows, but never much beyond the
+  // limit, since a line that passes the limit is dropped instead of held.
+  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
   const std::size_t n = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+  if (n > 0 && copy_) copy_(std::string_view(buffer_.data() + end_, n));
   end_ += n;
+  bytesRead_ += n;
   if (n == 0) {
     eof_ = true;
     if (std::ferror(file_)) failed_ = true;

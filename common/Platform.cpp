@@ -1,5 +1,6 @@
 #include "common/Platform.h"
 
+#include <csignal>
 #include <cstring>
 #include <system_error>
 
@@ -11,6 +12,7 @@
 #include <shellapi.h>
 #else
 #include <iconv.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -118,6 +120,37 @@ void SetBinaryMode(std::FILE* stream) {
   (void)stream;
 #endif
 }
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+#ifdef _WIN32
+BOOL WINAPI OnConsoleControl(DWORD type) {
+  if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT && type != CTRL_CLOSE_EVENT) return FALSE;
+  if (stopSignal) return FALSE;  // the second request: the default, which ends the program
+  stopSignal = 1;
+  return TRUE;
+}
+#else
+void OnStopSignal(int) { stopSignal = 1; }
+#endif
+
+}  // namespace
+
+void CatchStopSignals() {
+#ifdef _WIN32
+  ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+#else
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;  // the next one has its default effect
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(number, &action, nullptr);
+#endif
+}
+
+bool StopSignalReceived() { return stopSignal != 0; }
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
   if (utf8.empty()) return std::string();

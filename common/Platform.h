@@ -52,6 +52,15 @@ bool IsTerminal(std::FILE* stream);
 // where text and binary mode are the same).
 void SetBinaryMode(std::FILE* stream);
 
+// Catches the requests to end the program that a user or the system sends
+// (Ctrl+C, SIGTERM, SIGHUP; on Windows Ctrl+C, Ctrl+Break and closing the
+// console) so that a run can stop between two lines instead of dying: the
+// first one only sets the flag StopSignalReceived reads, a second one ends
+// the program at once (what is on disk is safe either way). The flag is the
+// process's, as signals are.
+void CatchStopSignals();
+bool StopSignalReceived();
+
 // UTF-8 text as CP932 (Shift_JIS) bytes; none when a character has no CP932
 // form or the text is not valid UTF-8.
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);

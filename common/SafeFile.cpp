@@ -1,0 +1,413 @@
+#include "common/SafeFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace tenkova {
+
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".tenkova-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kTemporaryDigits = 16;
+// Names tried before giving up; a clash of 64 random bits is never expected.
+constexpr int kTemporaryAttempts = 64;
+
+std::filesystem::path TemporaryName() {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::random_device random;
+  const std::uint64_t bits = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+  std::string name(kTemporaryPrefix);
+  for (std::size_t k = 0; k < kTemporaryDigits; ++k) name += kHex[(bits >> (4 * k)) & 0xF];
+  name += kTemporarySuffix;
+  return std::filesystem::path(name);
+}
+
+// The folder of a path, "." for a bare file name.
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+std::error_code FileExists() { return std::make_error_code(std::errc::file_exists); }
+
+// A failure of the C library (fflush), which sets errno on every system.
+std::error_code ErrnoError() { return std::error_code(errno ? errno : EIO, std::generic_category()); }
+
+#ifdef _WIN32
+
+std::error_code LastError() {
+  const DWORD code = ::GetLastError();
+  if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return FileExists();
+  return std::error_code(static_cast<int>(code), std::system_category());
+}
+
+// FILETIME: 100 ns steps since 1601; the figure kept is nanoseconds since 1970.
+constexpr std::int64_t kFiletimeOf1970 = 116444736000000000LL;
+
+std::int64_t FromFiletime(const FILETIME& time) {
+  const std::int64_t steps =
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+  return (steps - kFiletimeOf1970) * 100;
+}
+
+std::error_code FromHandle(HANDLE handle, FileInfo& info) {
+  BY_HANDLE_FILE_INFORMATION data;
+  if (!::GetFileInformationByHandle(handle, &data)) return LastError();
+  info = FileInfo();
+  info.device = data.dwVolumeSerialNumber;
+  info.index = (static_cast<std::uint64_t>(data.nFileIndexHigh) << 32) | data.nFileIndexLow;
+  info.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  info.modified = FromFiletime(data.ftLastWriteTime);
+  info.mode = data.dwFileAttributes;
+  info.links = data.nNumberOfLinks;
+  info.symlink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  info.regular = (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0 && !info.symlink;
+  return {};
+}
+
+std::error_code InspectPath(const std::filesystem::path& path, FileInfo& info, DWORD flags) {
+  const HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  const std::error_code error = FromHandle(handle, info);
+  ::CloseHandle(handle);
+  return error;
+}
+
+HANDLE HandleOf(std::FILE* file) { return reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file))); }
+
+#else
+
+std::error_code LastError() {
+  const int code = errno ? errno : EIO;
+  if (code == EEXIST) return FileExists();
+  return std::error_code(code, std::generic_category());
+}
+
+FileInfo FromStat(const struct stat& st) {
+  FileInfo info;
+  info.device = static_cast<std::uint64_t>(st.st_dev);
+  info.index = static_cast<std::uint64_t>(st.st_ino);
+  info.size = static_cast<std::uint64_t>(st.st_size);
+  info.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  info.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
+  info.owner = st.st_uid;
+  info.group = st.st_gid;
+  info.links = static_cast<std::uint64_t>(st.st_nlink);
+  info.regular = S_ISREG(st.st_mode);
+  info.symlink = S_ISLNK(st.st_mode);
+  return info;
+}
+
+#endif
+
+}  // namespace
+
+std::error_code InspectFile(const std::filesystem::path& path, FileInfo& info) {
+#ifdef _WIN32
+  return InspectPath(path, info, 0);
+#else
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return LastError();
+  info = FromStat(st);
+  return {};
+#endif
+}
+
+std::error_code InspectEntry(const std::filesystem::path& path, FileInfo& info) {
+#ifdef _WIN32
+  return InspectPath(path, info, FILE_FLAG_OPEN_REPARSE_POINT);
+#else
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return LastError();
+  info = FromStat(st);
+  return {};
+#endif
+}
+
+std::error_code InspectOpenFile(std::FILE* file, FileInfo& info) {
+#ifdef _WIN32
+  return FromHandle(HandleOf(file), info);
+#else
+  struct stat st;
+  if (::fstat(::fileno(file), &st) != 0) return LastError();
+  info = FromStat(st);
+  return {};
+#endif
+}
+
+bool IsMissing(const std::error_code& error) {
+  if (error == std::errc::no_such_file_or_directory) return true;
+#ifdef _WIN32
+  if (error.category() == std::system_category()) {
+    return error.value() == ERROR_FILE_NOT_FOUND || error.value() == ERROR_PATH_NOT_FOUND;
+  }
+#endif
+  return false;
+}
+
+bool IsTemporaryFileName(const std::filesystem::path& name) {
+  const std::string text = name.filename().string();
+  if (text.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size()) return false;
+  if (!text.starts_with(kTemporaryPrefix) || !text.ends_with(kTemporarySuffix)) return false;
+  for (std::size_t k = 0; k < kTemporaryDigits; ++k) {
+    const char c = text[kTemporaryPrefix.size() + k];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+std::error_code CreateTemporaryFile(const std::filesystem::path& folder, TemporaryFile& temporary) {
+  temporary = TemporaryFile();
+  const std::filesystem::path base = folder.empty() ? std::filesystem::path(".") : folder;
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    const std::filesystem::path path = base / TemporaryName();
+#ifdef _WIN32
+    // Hidden until it takes the place of a file, which gives it that file's
+    // attributes (KeepAttributes).
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const std::error_code error = LastError();
+      if (error == std::errc::file_exists) continue;
+      return error;
+    }
+    const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+    if (descriptor < 0) {
+      ::CloseHandle(handle);
+      ::DeleteFileW(path.c_str());
+      return std::error_code(EMFILE, std::generic_category());
+    }
+    std::FILE* file = ::_fdopen(descriptor, "w+b");
+    if (!file) {
+      const std::error_code error(errno ? errno : ENOMEM, std::generic_category());
+      ::_close(descriptor);
+      ::DeleteFileW(path.c_str());
+      return error;
+    }
+#else
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+      const std::error_code error = LastError();
+      if (error == std::errc::file_exists) continue;
+      return error;
+    }
+    std::FILE* file = ::fdopen(descriptor, "w+b");
+    if (!file) {
+      const std::error_code error = LastError();
+      ::close(descriptor);
+      ::unlink(path.c_str());
+      return error;
+    }
+#endif
+    temporary.file = file;
+    temporary.path = path;
+    return {};
+  }
+  return FileExists();
+}
+
+std::error_code SyncFile(std::FILE* file) {
+  errno = 0;
+  if (std::fflush(file) != 0 || std::ferror(file)) return ErrnoError();
+#ifdef _WIN32
+  if (!::FlushFileBuffers(HandleOf(file))) return LastError();
+#else
+  if (::fsync(::fileno(file)) != 0) return LastError();
+#endif
+  return {};
+}
+
+std::error_code KeepAttributes(std::FILE* file, const FileInfo& original, bool keepModified) {
+  errno = 0;
+  if (std::fflush(file) != 0) return ErrnoError();  // no later write may change the time
+#ifdef _WIN32
+  // The attributes a file can be given; the others describe what it is.
+  constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                              FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  FILE_BASIC_INFO basic{};  // a time of 0 stays as it is
+  basic.FileAttributes = original.mode & kSettable;
+  if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  if (keepModified) basic.LastWriteTime.QuadPart = original.modified / 100 + kFiletimeOf1970;
+  if (!::SetFileInformationByHandle(HandleOf(file), FileBasicInfo, &basic, sizeof basic)) return LastError();
+#else
+  const int descriptor = ::fileno(file);
+  // The owner first: giving a file another owner may clear its set-user-ID
+  // bits, which fchmod then sets again. Only root may give a file to
+  // another user, and only a member of the group to that group: a file
+  // that cannot keep its owner or group is still written, as this user's.
+  if (::fchown(descriptor, original.owner, original.group) != 0) {
+    if (::fchown(descriptor, static_cast<uid_t>(-1), original.group) != 0) {
+      // Kept as this user's and this user's group.
+    }
+  }
+  if (::fchmod(descriptor, static_cast<mode_t>(original.mode & 07777)) != 0) return LastError();
+  if (keepModified) {
+    timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;  // the access time stays
+    times[1].tv_sec = static_cast<time_t>(original.modified / 1000000000);
+    times[1].tv_nsec = static_cast<long>(original.modified % 1000000000);
+    if (times[1].tv_nsec < 0) {
+      times[1].tv_nsec += 1000000000;
+      times[1].tv_sec -= 1;
+    }
+    if (::futimens(descriptor, times) != 0) return LastError();
+  }
+#endif
+  return {};
+}
+
+std::error_code GiveNewFilePermissions(std::FILE* file) {
+  errno = 0;
+  if (std::fflush(file) != 0) return ErrnoError();
+#ifdef _WIN32
+  FILE_BASIC_INFO basic{};
+  basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  if (!::SetFileInformationByHandle(HandleOf(file), FileBasicInfo, &basic, sizeof basic)) return LastError();
+#else
+  const mode_t mask = ::umask(0);  // read by setting it; set back at once
+  ::umask(mask);
+  if (::fchmod(::fileno(file), static_cast<mode_t>(0666 & ~mask)) != 0) return LastError();
+#endif
+  return {};
+}
+
+std::error_code SyncFolder(const std::filesystem::path& folder) {
+#ifdef _WIN32
+  (void)folder;
+  return {};
+#else
+  const std::filesystem::path path = folder.empty() ? std::filesystem::path(".") : folder;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return LastError();
+  std::error_code error;
+  // Some file systems cannot sync a folder (EINVAL): their renames are as
+  // durable as they make them.
+  if (::fsync(descriptor) != 0 && errno != EINVAL) error = LastError();
+  ::close(descriptor);
+  return error;
+#endif
+}
+
+namespace {
+
+std::error_code SyncFolders(const std::filesystem::path& from, const std::filesystem::path& to) {
+  const std::filesystem::path toFolder = FolderOf(to);
+  std::error_code error = SyncFolder(toFolder);
+  const std::filesystem::path fromFolder = FolderOf(from);
+  if (!error && fromFolder != toFolder) error = SyncFolder(fromFolder);
+  return error;
+}
+
+}  // namespace
+
+std::error_code ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef _WIN32
+  if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return LastError();
+  }
+  return {};
+#else
+  if (::rename(from.c_str(), to.c_str()) != 0) return LastError();
+  return SyncFolders(from, to);
+#endif
+}
+
+std::error_code RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef _WIN32
+  // Without MOVEFILE_REPLACE_EXISTING the move fails when to exists.
+  if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return LastError();
+  return {};
+#else
+#ifdef __linux__
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return SyncFolders(from, to);
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return LastError();
+#endif
+  // A file system without that rename: a second name made by link (which
+  // fails on any existing name and never follows a link there), then the
+  // first removed.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) != 0) return LastError();
+    return SyncFolders(from, to);
+  }
+  if (errno == EEXIST) return FileExists();
+  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) return LastError();
+  // Nor hard links (FAT, some network shares): look, then rename. Another
+  // program could still put a name there in between.
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) return FileExists();
+  if (errno != ENOENT) return LastError();
+  if (::rename(from.c_str(), to.c_str()) != 0) return LastError();
+  return SyncFolders(from, to);
+#endif
+}
+
+FolderLock::FolderLock(const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder.empty() ? std::filesystem::path(".") : folder;
+#ifdef _WIN32
+  // A file that no second handle may open, deleted by the system when its
+  // handle closes, also when the process is killed.
+  const std::filesystem::path lockFile = path / FolderLockFileName();
+  const HANDLE handle = ::CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    handle_ = handle;
+    state_ = State::Held;
+    return;
+  }
+  const DWORD code = ::GetLastError();
+  error_ = std::error_code(static_cast<int>(code), std::system_category());
+  // A lock file being deleted by the run that held it refuses access.
+  const bool exists = ::GetFileAttributesW(lockFile.c_str()) != INVALID_FILE_ATTRIBUTES;
+  state_ = code == ERROR_SHARING_VIOLATION || (code == ERROR_ACCESS_DENIED && exists) ? State::Busy : State::Unavailable;
+#else
+  descriptor_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor_ < 0) {
+    error_ = LastError();
+    return;
+  }
+  if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) {
+    state_ = State::Held;
+    return;
+  }
+  const int code = errno;
+  error_ = std::error_code(code, std::generic_category());
+  state_ = code == EWOULDBLOCK ? State::Busy : State::Unavailable;
+  ::close(descriptor_);
+  descriptor_ = -1;
+#endif
+}
+
+FolderLock::~FolderLock() {
+#ifdef _WIN32
+  if (handle_) ::CloseHandle(static_cast<HANDLE>(handle_));
+#else
+  if (descriptor_ >= 0) ::close(descriptor_);  // releases the lock
+#endif
+}
+
+std::filesystem::path FolderLockFileName() {
+#ifdef _WIN32
+  return std::filesystem::path(L".tenkova.lock");
+#else
+  return {};
+#endif
+}
+
+}  // namespace tenkova
