@@ -36,13 +36,33 @@ bool IsA01Record(std::string_view line) {
   return HasAtLeastCp932Chars(line, kMinRecordChars);
 }
 
+namespace {
+
+// The fields of a record without all five commas: each runs from its comma
+// to the next one, or to the end of the line; those after that are empty.
+void SplitAsFarAsTheCommasGo(std::string_view line, const std::size_t* comma, std::size_t found,
+                             RecordFields& fields) {
+  std::string_view* pieces[] = {&fields.pointNumber, &fields.pointName, &fields.xText, &fields.yText};
+  fields = RecordFields();
+  for (std::size_t k = 0; k < 4 && k < found; ++k) {
+    const std::size_t begin = comma[k] + 1;
+    const std::size_t end = k + 1 < found ? comma[k + 1] : line.size();
+    *pieces[k] = line.substr(begin, end - begin);
+  }
+}
+
+}  // namespace
+
 bool SplitRecord(std::string_view line, RecordFields& fields) {
   if (!IsA01Record(line)) return false;
   std::size_t comma[5];
   std::size_t from = 0;
   for (std::size_t k = 0; k < 5; ++k) {
     const std::size_t c = line.find(',', from);
-    if (c == std::string_view::npos) return false;
+    if (c == std::string_view::npos) {
+      SplitAsFarAsTheCommasGo(line, comma, k, fields);
+      return false;
+    }
     comma[k] = c;
     from = c + 1;
   }
@@ -58,19 +78,30 @@ bool SplitRecord(std::string_view line, RecordFields& fields) {
 RecordRewrite RewriteRecord(std::string_view line, const NumberPattern& pattern, const PointConversion& conversion,
                             std::string& out) {
   RecordRewrite result;
-  if (!SplitRecord(line, result.fields)) {
+  constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+  if (!IsA01Record(line)) {
     out.append(line);
     return result;
   }
   result.isRecord = true;
+  result.split = SplitRecord(line, result.fields);
+  if (!result.split) {
+    result.xBefore = result.yBefore = result.xAfter = result.yAfter = kNotANumber;
+    out.append(line);
+    return result;
+  }
   const std::optional<double> x = ParseNumber(result.fields.xText);
   const std::optional<double> y = ParseNumber(result.fields.yText);
-  constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
   result.xBefore = x ? *x : kNotANumber;
   result.yBefore = y ? *y : kNotANumber;
   result.xAfter = result.xBefore;
   result.yAfter = result.yBefore;
   if (!x || !y) {
+    out.append(line);
+    return result;
+  }
+  if (*x == kFailureMarker && *y == kFailureMarker) {
+    result.alreadyFailed = true;
     out.append(line);
     return result;
   }

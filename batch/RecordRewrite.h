@@ -30,27 +30,38 @@ struct RecordFields {
   std::string_view tail;         // the fifth comma and everything after it
 };
 
-// The fields of an A01 record; false (fields untouched) when the line is no
-// A01 record or lacks one of the first five commas.
+// The fields of an A01 record; false when the line is no A01 record or
+// lacks one of the first five commas. Then fields holds, for an A01 record,
+// what the commas there are delimit (a field without its closing comma runs
+// to the end of the line; fields after it are empty), for reports.
 bool SplitRecord(std::string_view line, RecordFields& fields);
 
 // What the rewrite made of one line.
 struct RecordRewrite {
-  bool isRecord = false;  // an A01 record taken apart into its fields
-  RecordFields fields;    // valid when isRecord
+  bool isRecord = false;  // an A01 record (IsA01Record): every one is counted in some outcome
+  bool split = false;     // taken apart into its fields
+  bool alreadyFailed = false;  // X and Y both the failure result already: left unchanged
+  RecordFields fields;    // valid when isRecord (as far as its commas go when not split)
   RecordOutcome outcome = RecordOutcome::Unchanged;
-  double xBefore = 0;  // as read; NaN when the text is not a number
+  double xBefore = 0;  // as read; NaN when the text is not a number (or not there)
   double yBefore = 0;
   double xAfter = 0;  // as converted; equal to before when unchanged
   double yAfter = 0;
 };
 
+// The failure result of a conversion (metres), which a run writes as
+// "-9999.0000": a record holding it in both X and Y is never converted
+// again, as if it were a coordinate.
+inline constexpr double kFailureMarker = -9999.0;
+
 // Appends the rewritten line to out (without a line end). A line that is no
-// A01 record, or that lacks one of its first five commas, is appended as it
-// was. A record whose X or Y text is not a number is appended unchanged
-// without calling the conversion; so is a record whose conversion gives a
-// non-finite value. The failure result (-9999, -9999) is written like any
-// other result and reported as RecordOutcome::Failed.
+// A01 record is appended as it was. An A01 record is appended unchanged,
+// with the outcome Unchanged and without calling the conversion, when it
+// lacks one of its first five commas, when its X or Y text is not a number,
+// or when X and Y are both exactly -9999 (alreadyFailed); so is a record
+// whose conversion gives a non-finite value. The failure result (-9999,
+// -9999) of the conversion is written like any other result and reported as
+// RecordOutcome::Failed.
 // The views of the result point into line.
 RecordRewrite RewriteRecord(std::string_view line, const NumberPattern& pattern, const PointConversion& conversion,
                             std::string& out);

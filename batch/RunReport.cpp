@@ -31,7 +31,8 @@ std::string EndOfRunMessage(const RunSummary& summary) {
     text += '\n';
     AppendCount(text, "3 ﾊﾟﾗﾒｰﾀ変換 (格子の範囲外、精度が低い)", c.fallback);
     AppendCount(text, "変換失敗 (-9999 を書き込み)", c.failed);
-    AppendCount(text, "変換できず元のまま", c.unchanged);
+    AppendCount(text, "変換できず元のまま", c.unchanged - c.alreadyFailed);
+    AppendCount(text, "以前の変換失敗の値 (-9999) のため元のまま", c.alreadyFailed);
     if ((c.failed > 0 || c.unchanged > 0) && file.backupKept) {
       text += "  元の座標はﾊﾞｯｸｱｯﾌﾟ ";
       text += PathToUtf8(file.backupPath);

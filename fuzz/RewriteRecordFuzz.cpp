@@ -2,8 +2,10 @@
 // conversion (well-behaved, failing or giving non-finite values) and the
 // number of decimals; the rest is the line.
 //
-// Properties: a line that is no record, or whose X or Y is not a number, or
-// whose conversion is not finite, comes back byte for byte; the conversion
+// Properties: a line that is no record, or cannot be taken apart, or whose X
+// or Y is not a number, or whose X and Y are both the failure result -9999,
+// or whose conversion is not finite, comes back byte for byte (an A01 record
+// among them counted as unchanged); the conversion
 // is called only with the numbers the X and Y texts hold; a rewritten record
 // keeps its head and tail exactly, and between them holds two finite numbers
 // within half a unit of the last decimal of the converted values, never a
@@ -72,17 +74,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TENKOVA_FUZZ_CHECK(out.compare(0, 6, "prefix") == 0);
   const std::string_view written = std::string_view(out).substr(6);
 
+  // Every A01 record is accounted for: one that cannot be taken apart is
+  // an unchanged record, not a line that is no record.
   tenkova::RecordFields fields;
-  const bool isRecord = tenkova::SplitRecord(line, fields);
-  TENKOVA_FUZZ_CHECK(result.isRecord == isRecord);
-  if (!isRecord) {
+  const bool split = tenkova::SplitRecord(line, fields);
+  TENKOVA_FUZZ_CHECK(result.isRecord == tenkova::IsA01Record(line));
+  TENKOVA_FUZZ_CHECK(result.split == split);
+  if (!split) {
     TENKOVA_FUZZ_CHECK(!called);
     TENKOVA_FUZZ_CHECK(written == line);
+    TENKOVA_FUZZ_CHECK(!result.isRecord || result.outcome == tenkova::RecordOutcome::Unchanged);
     return 0;
   }
   const std::optional<double> x = tenkova::ParseNumber(fields.xText);
   const std::optional<double> y = tenkova::ParseNumber(fields.yText);
-  TENKOVA_FUZZ_CHECK(called == (x && y));
+  // The failure result of an earlier run is never converted as a point.
+  const bool marker = x && y && *x == tenkova::kFailureMarker && *y == tenkova::kFailureMarker;
+  TENKOVA_FUZZ_CHECK(result.alreadyFailed == marker);
+  TENKOVA_FUZZ_CHECK(called == (x && y && !marker));
   if (!called || !std::isfinite(given.x) || !std::isfinite(given.y)) {
     TENKOVA_FUZZ_CHECK(result.outcome == tenkova::RecordOutcome::Unchanged);
     TENKOVA_FUZZ_CHECK(written == line);

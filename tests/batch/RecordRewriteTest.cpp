@@ -143,9 +143,75 @@ TEST(RecordRewrite, NonFiniteResultLeavesTheRecordUnchanged) {
 TEST(RecordRewrite, LineThatIsNoRecordIsNotTakenApart) {
   const NumberPattern pattern(OutputPatternFor(3));
   std::string out;
-  EXPECT_FALSE(RewriteRecord("A01,1,P1,5", pattern, kIdentity, out).isRecord);
+  EXPECT_FALSE(RewriteRecord("A01,1,P1", pattern, kIdentity, out).isRecord);  // nine characters
   EXPECT_FALSE(RewriteRecord("Z00,name,,,,,,,", pattern, kIdentity, out).isRecord);
-  EXPECT_EQ(out, "A01,1,P1,5Z00,name,,,,,,,");
+  EXPECT_EQ(out, "A01,1,P1Z00,name,,,,,,,");
+}
+
+// An A01 record (the test CountRecords counts by) that lacks one of its first
+// five commas is written back unchanged and reported as such, never passed
+// over: the fields are what its commas delimit.
+TEST(RecordRewrite, RecordThatCannotBeTakenApartIsUnchangedNotIgnored) {
+  struct Case {
+    const char* line;
+    const char* pointNumber;
+    const char* pointName;
+    const char* x;
+    const char* y;
+  };
+  const Case cases[] = {
+      {"A01,1,P1,-12345.678,23456.789", "1", "P1", "-12345.678", "23456.789"},  // no comma after Y
+      {"A01,1,P1,5", "1", "P1", "5", ""},                                        // none after X
+      {"A01,1,P1234", "1", "P1234", "", ""},                                     // none after the name
+      {"A01 1 P1 5 6", "", "", "", ""},                                          // none at all
+      {"a01,22,\x93\x5f\x82\x50,1", "22", "\x93\x5f\x82\x50", "1", ""},
+  };
+  int calls = 0;
+  const PointConversion counting = [&calls](double x, double y) {
+    ++calls;
+    return ConvertedPoint{x, y, ConversionMethod::Grid};
+  };
+  const NumberPattern pattern(OutputPatternFor(3));
+  for (const Case& c : cases) {
+    std::string out;
+    const RecordRewrite r = RewriteRecord(c.line, pattern, counting, out);
+    EXPECT_EQ(out, c.line);
+    EXPECT_TRUE(r.isRecord) << c.line;
+    EXPECT_FALSE(r.split) << c.line;
+    EXPECT_EQ(r.outcome, RecordOutcome::Unchanged) << c.line;
+    EXPECT_EQ(r.fields.pointNumber, c.pointNumber) << c.line;
+    EXPECT_EQ(r.fields.pointName, c.pointName) << c.line;
+    EXPECT_EQ(r.fields.xText, c.x) << c.line;
+    EXPECT_EQ(r.fields.yText, c.y) << c.line;
+    EXPECT_TRUE(std::isnan(r.xBefore) && std::isnan(r.yAfter)) << c.line;
+  }
+  EXPECT_EQ(calls, 0);
+}
+
+// The failure result written by an earlier run is not a coordinate: read back
+// as a point it would become a plausible one. Only X and Y both exactly
+// -9999 are taken so; either alone is an ordinary coordinate.
+TEST(RecordRewrite, FailureResultOfAnEarlierRunIsLeftUnchanged) {
+  const PointConversion shift = [](double x, double y) { return ConvertedPoint{x + 1, y + 1, ConversionMethod::Grid}; };
+  const NumberPattern pattern(OutputPatternFor(4));
+  struct Case {
+    const char* line;
+    bool alreadyFailed;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"A01,1,P1,-9999.0000,-9999.0000,3,", true, "A01,1,P1,-9999.0000,-9999.0000,3,"},
+      {"A01,1,P1, -9999 ,-9999.00,3,", true, "A01,1,P1, -9999 ,-9999.00,3,"},
+      {"A01,1,P1,-9999.0000,100.0000,3,", false, "A01,1,P1,-9998.0000,101.0000,3,"},
+      {"A01,1,P1,-9999.0001,-9999.0000,3,", false, "A01,1,P1,-9998.0001,-9998.0000,3,"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    const RecordRewrite r = RewriteRecord(c.line, pattern, shift, out);
+    EXPECT_EQ(out, c.written);
+    EXPECT_EQ(r.alreadyFailed, c.alreadyFailed) << c.line;
+    EXPECT_EQ(r.outcome, c.alreadyFailed ? RecordOutcome::Unchanged : RecordOutcome::Grid) << c.line;
+  }
 }
 
 TEST(OutputPattern, DecimalsAsZeros) {
