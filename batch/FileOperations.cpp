@@ -31,16 +31,39 @@ std::error_code FileOperations::Close(std::FILE* file) {
   return error;
 }
 
-std::error_code FileOperations::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-  std::error_code error;
-  std::filesystem::rename(from, to, error);
-  return error;
-}
 
 std::error_code FileOperations::Remove(const std::filesystem::path& path) {
   std::error_code error;
   std::filesystem::remove(path, error);
   return error;
+}
+
+std::error_code FileOperations::CreateTemporary(const std::filesystem::path& folder, TemporaryFile& temporary) {
+  return CreateTemporaryFile(folder, temporary);
+}
+
+std::error_code FileOperations::Sync(std::FILE* file) { return SyncFile(file); }
+
+std::error_code FileOperations::KeepAttributes(std::FILE* file, const FileInfo& original, bool keepModified) {
+  return tenkova::KeepAttributes(file, original, keepModified);
+}
+
+std::error_code FileOperations::Inspect(const std::filesystem::path& path, FileInfo& info) {
+  return InspectFile(path, info);
+}
+
+std::error_code FileOperations::InspectEntry(const std::filesystem::path& path, FileInfo& info) {
+  return tenkova::InspectEntry(path, info);
+}
+
+std::error_code FileOperations::InspectOpen(std::FILE* file, FileInfo& info) { return InspectOpenFile(file, info); }
+
+std::error_code FileOperations::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ReplaceFile(from, to);
+}
+
+std::error_code FileOperations::RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return tenkova::RenameNoReplace(from, to);
 }
 
 std::error_code FileOperations::Copy(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <new>
 #include <string_view>
 
 #include "batch/RecordRewrite.h"
@@ -12,27 +13,39 @@ namespace tenkova {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // Written bytes are gathered and handed to the system in blocks of this size.
 constexpr std::size_t kWriteBlock = 1 << 16;
+// Lines between two questions whether the run is to stop (a power of two).
+constexpr std::int32_t kStopCheckLines = 4096;
+// Names tried for the backup before giving up: each try moves aside what
+// another program put there since the last one.
+constexpr int kBackupPlacings = 8;
 
 std::error_code LastError() { return std::error_code(errno ? errno : EIO, std::generic_category()); }
 
 std::string Reason(const std::error_code& error) { return " (" + ErrorText(error) + ")"; }
 
-std::string Text(const std::filesystem::path& path) { return PathToUtf8(path); }
+std::string Text(const fs::path& path) { return PathToUtf8(path); }
+
+fs::path FolderOf(const fs::path& path) {
+  const fs::path folder = path.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
 
 void CountUp(std::int32_t& count) {
   if (count < std::numeric_limits<std::int32_t>::max()) ++count;
 }
 
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+bool SameFile(const fs::path& a, const fs::path& b) {
   if (a == b) return true;
   std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
+  return fs::equivalent(a, b, error);
 }
 
-void Count(RecordCounts& counts, RecordOutcome outcome) {
-  switch (outcome) {
+void Count(RecordCounts& counts, const RecordRewrite& record) {
+  switch (record.outcome) {
     case RecordOutcome::Grid:
       CountUp(counts.grid);
       break;
@@ -44,16 +57,9 @@ void Count(RecordCounts& counts, RecordOutcome outcome) {
       break;
     case RecordOutcome::Unchanged:
       CountUp(counts.unchanged);
+      if (record.alreadyFailed) CountUp(counts.alreadyFailed);
       break;
   }
-}
-
-// Copies the backup back over the file after a failed rewrite; the text to
-// add to the message.
-std::string Restore(const std::filesystem::path& path, const std::filesystem::path& backup, FileOperations& files) {
-  const std::error_code error = files.Copy(backup, path);
-  if (!error) return "元の内容に戻しました。ﾊﾞｯｸｱｯﾌﾟ " + Text(backup) + " も残してあります";
-  return "元の内容に戻せませんでした" + Reason(error) + "。元の内容は " + Text(backup) + " に残っています";
 }
 
 FileOutcome Failure(FileOutcome outcome, std::string error) {
@@ -62,9 +68,60 @@ FileOutcome Failure(FileOutcome outcome, std::string error) {
   return outcome;
 }
 
+std::string TooLongText(const fs::path& path, std::int32_t line) {
+  return Text(path) + " の " + std::to_string(line) + " 行目が長すぎるため (1 行 " + std::to_string(kMaxLineBytes) +
+         " ﾊﾞｲﾄまで)、変換しませんでした";
+}
+
+// A temporary file of the rewrite: closed and removed when it is given up,
+// left alone once it has taken its place.
+class Temporary {
+ public:
+  explicit Temporary(FileOperations& files) : files_(files) {}
+  ~Temporary() { Discard(); }
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+
+  std::error_code Create(const fs::path& folder) { return files_.CreateTemporary(folder, file_); }
+  std::FILE* file() const { return file_.file; }
+  const fs::path& path() const { return file_.path; }
+
+  // Attributes, sync, close: the first error.
+  std::error_code Finish(const FileInfo& original, bool keepModified, bool sync) {
+    std::error_code error = files_.KeepAttributes(file_.file, original, keepModified);
+    if (!error && sync) error = files_.Sync(file_.file);
+    const std::error_code closeError = files_.Close(file_.file);
+    file_.file = nullptr;
+    return error ? error : closeError;
+  }
+  // It now has a name of its own: nothing to remove.
+  void Placed() { file_ = TemporaryFile(); }
+  std::error_code Discard() {
+    if (file_.file) std::fclose(file_.file);
+    std::error_code error;
+    if (!file_.path.empty()) error = files_.Remove(file_.path);
+    file_ = TemporaryFile();
+    return error;
+  }
+
+ private:
+  FileOperations& files_;
+  TemporaryFile file_;
+};
+
+// An open file closed when its owner ends.
+struct OpenedFile {
+  std::FILE* file = nullptr;
+  ~OpenedFile() { Close(); }
+  void Close() {
+    if (file) std::fclose(file);
+    file = nullptr;
+  }
+};
+
 }  // namespace
 
-RecordTally CountRecords(const std::filesystem::path& path, FileOperations& files) {
+RecordTally CountRecords(const fs::path& path, FileOperations& files) {
   RecordTally tally;
   errno = 0;
   std::FILE* file = files.Open(path, "rb");
@@ -75,8 +132,12 @@ RecordTally CountRecords(const std::filesystem::path& path, FileOperations& file
   LineReader reader(file);
   std::string_view line;
   while (reader.Next(line)) {
-    if (IsA01Record(line)) CountUp(tally.records);
     CountUp(tally.lines);
+    if (reader.TooLong()) {
+      tally.error = TooLongText(path, tally.lines);
+      break;
+    }
+    if (IsA01Record(line)) CountUp(tally.records);
   }
   if (reader.Failed()) tally.error = Text(path) + " の読み込み中にｴﾗｰが発生しました" + Reason(LastError());
   std::fclose(file);
@@ -105,7 +166,7 @@ std::size_t CharacterStart(std::string_view text, std::size_t end) {
 
 }  // namespace
 
-std::filesystem::path BackupPathFor(const std::filesystem::path& path) {
+fs::path BackupPathFor(const fs::path& path) {
   // The characters "sim" of "site1.sim"; counted as characters, so that a
   // name ending in double-byte characters gets the same backup everywhere.
   constexpr int kReplaced = 3;
@@ -119,25 +180,66 @@ std::filesystem::path BackupPathFor(const std::filesystem::path& path) {
   const std::size_t replacedUnits = PathFromUtf8(std::string_view(name).substr(cut)).native().size();
   auto text = path.native();
   text.resize(text.size() - replacedUnits);
-  std::filesystem::path backup(text);
+  fs::path backup(text);
   backup += "BAK";
   return backup;
 }
 
-std::filesystem::path FreeRotatedName(const std::filesystem::path& backup) {
+std::error_code MoveBackupAside(const fs::path& backup, FileOperations& files) {
+  FileInfo existing;
+  const std::error_code there = files.InspectEntry(backup, existing);
+  if (there) return IsMissing(there) ? std::error_code() : there;
+  if (!existing.regular && !existing.symlink) return std::make_error_code(std::errc::is_a_directory);
   for (unsigned long long n = 1;; ++n) {
-    std::filesystem::path candidate = backup;
+    fs::path candidate = backup;
     candidate += ".";
     candidate += std::to_string(n);
-    std::error_code error;
-    const auto type = std::filesystem::symlink_status(candidate, error).type();
-    if (type == std::filesystem::file_type::not_found) return candidate;
-    if (type == std::filesystem::file_type::none) return {};  // the folder cannot be searched
+    FileInfo taken;
+    const std::error_code looked = files.InspectEntry(candidate, taken);
+    if (!looked) continue;  // that name is taken
+    if (!IsMissing(looked)) return looked;  // the real reason: a name too long, a folder that cannot be searched
+    const std::error_code error = files.RenameNoReplace(backup, candidate);
+    if (!error || IsMissing(error)) return {};  // moved, or gone already
+    if (error != std::errc::file_exists) return error;
   }
 }
 
-FileOutcome RewriteFile(const std::filesystem::path& path, const RewriteSettings& settings, FileOperations& files) {
-  namespace fs = std::filesystem;
+namespace {
+
+// Gives the complete, synced copy its backup name, never replacing or
+// following what is there: an existing backup is moved aside (MoveBackupAside)
+// and the name tried again.
+std::error_code PlaceBackup(const fs::path& copy, const fs::path& backup, FileOperations& files) {
+  std::error_code error;
+  for (int attempt = 0; attempt < kBackupPlacings; ++attempt) {
+    error = files.RenameNoReplace(copy, backup);
+    if (error != std::errc::file_exists) return error;
+    error = MoveBackupAside(backup, files);
+    if (error) return error;
+  }
+  return error;
+}
+
+struct Locking {
+  bool ok = true;
+  fs::path busyFolder;
+};
+
+Locking LockFolders(const fs::path& a, const fs::path& b, FolderLocks& locks) {
+  Locking locking;
+  for (const fs::path& folder : {a, b}) {
+    if (locks.Lock(folder) == FolderLocks::Result::Busy) {
+      locking.ok = false;
+      locking.busyFolder = folder;
+      return locking;
+    }
+  }
+  return locking;
+}
+
+}  // namespace
+
+FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, FileOperations& files) {
   FileOutcome outcome;
   outcome.path = path;
   outcome.lines = settings.lineCount;
@@ -151,30 +253,52 @@ FileOutcome RewriteFile(const std::filesystem::path& path, const RewriteSettings
                                 " と同じﾌｧｲﾙになるため、変換しませんでした");
   }
 
-  // An existing backup is moved aside, never replaced.
-  std::error_code error;
-  const fs::file_status existing = fs::symlink_status(backup, error);
-  fs::path rotated;
-  if (fs::exists(existing)) {
-    if (fs::is_directory(existing)) {
-      return Failure(outcome, "ﾊﾞｯｸｱｯﾌﾟ先 " + Text(backup) + " がﾌｫﾙﾀﾞのため、" + Text(path) + " は変換しませんでした");
-    }
-    rotated = FreeRotatedName(backup);
-    error = rotated.empty() ? std::make_error_code(std::errc::permission_denied) : files.Rename(backup, rotated);
-    if (error) {
-      return Failure(outcome, "以前のﾊﾞｯｸｱｯﾌﾟ " + Text(backup) + " の名前を変更できないため、" + Text(path) +
-                                  " は変換しませんでした" + Reason(error));
-    }
+  // A backup name held by a folder (or a device) is not moved aside: only
+  // files and links are.
+  FileInfo existing;
+  if (!files.InspectEntry(backup, existing) && !existing.regular && !existing.symlink) {
+    return Failure(outcome, "ﾊﾞｯｸｱｯﾌﾟ先 " + Text(backup) + " がﾌｫﾙﾀﾞ (通常のﾌｧｲﾙでないもの) のため、" + Text(path) +
+                                " は変換しませんでした");
   }
 
-  error = files.Copy(path, backup);
-  if (error) {
-    std::string text = Text(path) + " のﾊﾞｯｸｱｯﾌﾟ " + Text(backup) + " を作成できないため、変換しませんでした" + Reason(error);
-    files.Remove(backup);
-    if (!rotated.empty() && files.Rename(rotated, backup)) text += "。以前のﾊﾞｯｸｱｯﾌﾟは " + Text(rotated) + " にあります";
-    return Failure(outcome, text);
+  // A name that is a symbolic link stays a link: the file it leads to is
+  // rewritten, in its own folder; the backup lies beside the name.
+  fs::path real = path;
+  FileInfo entry;
+  if (!files.InspectEntry(path, entry) && entry.symlink) {
+    std::error_code error;
+    real = fs::canonical(path, error);
+    if (error) return Failure(outcome, Text(path) + " のﾘﾝｸ先を読み込めないため、変換しませんでした" + Reason(error));
   }
-  outcome.backupKept = true;
+
+  FolderLocks ownLocks;
+  const Locking locking = LockFolders(FolderOf(real), FolderOf(backup), settings.locks ? *settings.locks : ownLocks);
+  if (!locking.ok) {
+    return Failure(outcome, "ﾌｫﾙﾀﾞ " + Text(locking.busyFolder) + " では別の変換が実行中のため、" + Text(path) +
+                                " は変換しませんでした。その変換が終わってからもう一度実行してください");
+  }
+
+  // Opened for reading and writing, though it is only read: a file this
+  // user may not write (read-only, immutable, on a read-only disk) is not
+  // rewritten either.
+  OpenedFile in;
+  errno = 0;
+  in.file = files.Open(real, "r+b");
+  if (!in.file) {
+    return Failure(outcome, Text(path) + " を書き換えられないため、変換しませんでした" + Reason(LastError()));
+  }
+  FileInfo before;
+  std::error_code error = files.InspectOpen(in.file, before);
+  if (error) return Failure(outcome, Text(path) + " を調べられないため、変換しませんでした" + Reason(error));
+  if (!before.regular) return Failure(outcome, Text(path) + " は通常のﾌｧｲﾙではないため、変換しませんでした");
+
+  Temporary copy(files);       // the backup, beside the name
+  Temporary converted(files);  // the new contents, beside the file
+  error = copy.Create(FolderOf(backup));
+  if (!error) error = converted.Create(FolderOf(real));
+  if (error) {
+    return Failure(outcome, Text(path) + " の変換に使う一時ﾌｧｲﾙを作成できないため、変換しませんでした" + Reason(error));
+  }
 
   RunDisplay& display = *settings.display;
   const std::int32_t maximum = settings.lineCount < std::numeric_limits<std::int32_t>::max() ? settings.lineCount + 1
@@ -182,73 +306,141 @@ FileOutcome RewriteFile(const std::filesystem::path& path, const RewriteSettings
   display.SetLineProgress(0, maximum, 0);
   display.ShowLineProgress(true);
 
-  errno = 0;
-  std::FILE* in = files.Open(backup, "rb");
-  if (!in) {
-    display.ShowLineProgress(false);
-    return Failure(outcome, "ﾊﾞｯｸｱｯﾌﾟ " + Text(backup) + " を読み込めないため、" + Text(path) + " は変換しませんでした" +
-                                Reason(LastError()));
-  }
-  errno = 0;
-  std::FILE* out = files.Open(path, "wb");
-  if (!out) {
-    const std::error_code openError = LastError();
-    std::fclose(in);
-    display.ShowLineProgress(false);
-    return Failure(outcome, Text(path) + " に書き込めないため、変換しませんでした" + Reason(openError) + "。元の内容は " +
-                                Text(backup) + " にも残っています");
-  }
-
+  // One pass: every byte read goes to the backup as it is, every line through
+  // RewriteRecord to the new contents.
   std::string problem;
-  std::string buffer;
-  buffer.reserve(2 * kWriteBlock);
-  auto flush = [&]() {
-    errno = 0;
-    if (files.Write(buffer.data(), buffer.size(), out) != buffer.size()) {
-      problem = Text(path) + " への書き込み中にｴﾗｰが発生しました" + Reason(LastError());
-    }
-    buffer.clear();
-  };
-  LineReader reader(in);
-  std::string_view line;
-  std::int32_t i = 0;
-  while (problem.empty() && reader.Next(line)) {
-    const RecordRewrite record = RewriteRecord(line, *settings.pattern, *settings.conversion, buffer);
-    buffer += "\r\n";
-    CountUp(i);
-    if (record.isRecord) {
-      Count(outcome.counts, record.outcome);
-      if (settings.observer) {
-        const RecordFields& f = record.fields;
-        settings.observer->OnRecord(RecordEvent{path, i, f.pointNumber, f.pointName, f.xText, f.yText, record.xBefore,
-                                                record.yBefore, record.xAfter, record.yAfter, record.outcome});
+  bool stopped = false;
+  LineReader reader(in.file);
+  try {
+    std::string copyProblem;
+    reader.CopyBytesTo([&](std::string_view bytes) {
+      errno = 0;
+      if (copyProblem.empty() && files.Write(bytes.data(), bytes.size(), copy.file()) != bytes.size()) {
+        copyProblem = Text(path) + " のﾊﾞｯｸｱｯﾌﾟを書き込めないため、変換しませんでした" + Reason(LastError());
       }
+    });
+    std::string buffer;
+    buffer.reserve(2 * kWriteBlock);
+    auto flush = [&]() {
+      errno = 0;
+      if (files.Write(buffer.data(), buffer.size(), converted.file()) != buffer.size()) {
+        problem = Text(path) + " の変換後の内容を書き込めないため、変換しませんでした" + Reason(LastError());
+      }
+      buffer.clear();
+    };
+    std::string_view line;
+    std::int32_t i = 0;
+    for (;;) {
+      if ((i & (kStopCheckLines - 1)) == 0 && display.StopRequested()) {
+        stopped = true;
+        break;
+      }
+      if (!reader.Next(line)) break;
+      CountUp(i);
+      if (reader.TooLong()) {
+        problem = TooLongText(path, i);
+        break;
+      }
+      const RecordRewrite record = RewriteRecord(line, *settings.pattern, *settings.conversion, buffer);
+      buffer += "\r\n";
+      if (record.isRecord) {
+        Count(outcome.counts, record);
+        if (settings.observer) {
+          const RecordFields& f = record.fields;
+          settings.observer->OnRecord(RecordEvent{path, i, f.pointNumber, f.pointName, f.xText, f.yText,
+                                                  record.xBefore, record.yBefore, record.xAfter, record.yAfter,
+                                                  record.outcome});
+        }
+      }
+      if (buffer.size() >= kWriteBlock) flush();
+      if (!problem.empty() || !copyProblem.empty()) break;
+      display.SetLineProgress(0, maximum, i);
     }
-    if (buffer.size() >= kWriteBlock) flush();
-    display.SetLineProgress(0, maximum, i);
+    if (problem.empty()) problem = copyProblem;
+    if (problem.empty() && !stopped && reader.Failed()) {
+      problem = Text(path) + " の読み込み中にｴﾗｰが発生しました" + Reason(LastError());
+    }
+    if (problem.empty() && !stopped && !buffer.empty()) flush();
+  } catch (const std::bad_alloc&) {
+    problem = "ﾒﾓﾘが足りないため、" + Text(path) + " は変換しませんでした";
   }
-  if (problem.empty() && reader.Failed()) {
-    problem = "ﾊﾞｯｸｱｯﾌﾟ " + Text(backup) + " の読み込み中にｴﾗｰが発生しました" + Reason(LastError());
-  }
-  if (problem.empty() && !buffer.empty()) flush();
-  const std::error_code closeError = files.Close(out);
-  if (problem.empty() && closeError) problem = Text(path) + " を閉じるときにｴﾗｰが発生しました" + Reason(closeError);
-  std::fclose(in);
-
-  if (!problem.empty()) {
+  if (stopped || !problem.empty()) {
+    // Nothing was put in place: the temporary files go, the file stays.
     display.ShowLineProgress(false);
-    return Failure(outcome, problem + "。" + Restore(path, backup, files));
+    if (stopped) outcome.status = FileStatus::Stopped;
+    return stopped ? outcome : Failure(outcome, problem + "。" + Text(path) + " は元のままです");
   }
 
-  outcome.status = FileStatus::Converted;
+  // What was read is the whole file as it was opened: same size, same time,
+  // and the bytes up to its end.
+  FileInfo after;
+  bool changed = files.InspectOpen(in.file, after) || !SameContentsAsBefore(before, after) ||
+                 reader.BytesRead() != before.size;
+  in.Close();
+
+  // The backup is kept when asked for, when a record was left unchanged or
+  // failed (its original coordinates are nowhere else), and when the file
+  // changed during the run (it holds what was read).
   const bool mustKeep = outcome.counts.unchanged > 0 || outcome.counts.failed > 0;
-  if (settings.deleteBackup && !mustKeep) {
-    error = files.Remove(backup);
-    if (error) {
-      outcome.error = "ﾊﾞｯｸｱｯﾌﾟ " + Text(backup) + " を削除できませんでした" + Reason(error);
-    } else {
-      outcome.backupKept = false;
+  bool keepBackup = !settings.deleteBackup || mustKeep || changed;
+  // Complete and on the disk before it has its name; the converted file
+  // likewise before it takes the file's name. A backup that will be deleted
+  // needs no sync: it only stands by in case the file changes under us.
+  error = copy.Finish(before, true, keepBackup);
+  if (!error) error = converted.Finish(before, false, true);
+  if (error) {
+    display.ShowLineProgress(false);
+    return Failure(outcome, Text(path) + " の変換後の内容をﾃﾞｨｽｸに書き込めないため、変換しませんでした" + Reason(error) +
+                                "。" + Text(path) + " は元のままです");
+  }
+  const auto placeBackup = [&]() -> std::error_code {
+    const std::error_code placed = PlaceBackup(copy.path(), backup, files);
+    if (!placed) {
+      copy.Placed();
+      outcome.backupKept = true;
     }
+    return placed;
+  };
+  if (keepBackup) {
+    error = placeBackup();
+    if (error) {
+      display.ShowLineProgress(false);
+      return Failure(outcome, Text(path) + " のﾊﾞｯｸｱｯﾌﾟ " + Text(backup) + " を作成できないため、変換しませんでした" +
+                                  Reason(error) + "。" + Text(path) + " は元のままです");
+    }
+  }
+
+  // The last look before the replace, at the name itself: another program
+  // may have saved the file (a new file under its name) or written to it.
+  if (!changed) {
+    FileInfo now;
+    changed = files.InspectEntry(real, now) || !now.regular || !SameContentsAsBefore(before, now);
+  }
+  if (changed) {
+    if (!keepBackup) placeBackup();
+    display.ShowLineProgress(false);
+    std::string text = Text(path) + " は変換中にほかのﾌﾟﾛｸﾞﾗﾑによって変更されたため、変換しませんでした。" + Text(path) +
+                       " はそのﾌﾟﾛｸﾞﾗﾑが残した内容のままです";
+    if (outcome.backupKept) text += "。変換前に読み込んだ内容はﾊﾞｯｸｱｯﾌﾟ " + Text(backup) + " にあります";
+    return Failure(outcome, text);
+  }
+
+  error = files.Replace(converted.path(), real);
+  if (error) {
+    display.ShowLineProgress(false);
+    std::string text = Text(path) + " を変換後の内容に置き換えられないため、変換しませんでした" + Reason(error) + "。" +
+                       Text(path) + " は元のままです";
+    return Failure(outcome, text);
+  }
+  converted.Placed();
+  outcome.status = FileStatus::Converted;
+
+  if (!keepBackup) {
+    error = copy.Discard();
+    if (error) outcome.error = "ﾊﾞｯｸｱｯﾌﾟを削除できませんでした" + Reason(error);
+  }
+  if (before.links > 1) {
+    outcome.notice = Text(path) + " にはほかの名前 (ﾊｰﾄﾞﾘﾝｸ) もあります。変換したのはこの名前だけで、ほかの名前は元の内容のままです";
   }
   display.ShowLineProgress(false);
   return outcome;

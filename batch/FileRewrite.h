@@ -7,6 +7,7 @@
 #include <string>
 
 #include "batch/FileOperations.h"
+#include "batch/FolderLocks.h"
 #include "batch/RunConversion.h"
 #include "batch/RunDisplay.h"
 #include "common/NumberPattern.h"
@@ -20,7 +21,9 @@ struct RecordTally {
   std::string error;         // UTF-8; empty when the file was read to its end
 };
 
-// Reads the file once; changes nothing. Lines end at CR LF, CR or LF.
+// Reads the file once; changes nothing. Lines end at CR LF, CR or LF. A line
+// longer than kMaxLineBytes (no SIMA file has one: a binary file, or a file
+// ending in a long run of NUL bytes) is an error that names the line.
 RecordTally CountRecords(const std::filesystem::path& path, FileOperations& files);
 
 // The path with its last three characters replaced by "BAK" (site1.sim gives
@@ -28,10 +31,14 @@ RecordTally CountRecords(const std::filesystem::path& path, FileOperations& file
 // characters, so that the backup would not lie beside the file.
 std::filesystem::path BackupPathFor(const std::filesystem::path& path);
 
-// The first of backup.1, backup.2, ... that names nothing yet.
-std::filesystem::path FreeRotatedName(const std::filesystem::path& backup);
+// Moves an existing backup aside to the first of backup.1, backup.2, ...
+// that names nothing yet, without ever replacing or following a name (a
+// symbolic link at backup is moved itself). No error when backup names
+// nothing; the system's reason when a name cannot be looked at (too long).
+std::error_code MoveBackupAside(const std::filesystem::path& backup, FileOperations& files);
 
-// pattern, conversion and display are required; observer may be null.
+// pattern, conversion and display are required; observer and locks may be
+// null (without locks the rewrite takes its own for the file's folders).
 struct RewriteSettings {
   bool deleteBackup = false;
   std::int32_t lineCount = 0;  // as counted by CountRecords; sets the line bar
@@ -39,25 +46,39 @@ struct RewriteSettings {
   const PointConversion* conversion = nullptr;
   RunDisplay* display = nullptr;
   RecordObserver* observer = nullptr;
+  FolderLocks* locks = nullptr;  // the run's
 };
 
-// Rewrites the file in place, every line through RewriteRecord and ended with
-// CR LF, and returns what became of it (status Converted or Failed, the record
-// counts, where the backup is and whether it stays, the error text).
+// Rewrites the file, every line through RewriteRecord and ended with CR LF,
+// and returns what became of it (status Converted, Failed or Stopped, the
+// record counts, where the backup is and whether it stays, the texts for the
+// user). At every instant the file's name holds either its complete former
+// contents or its complete converted contents, and a .BAK is never partial.
 //
-// Order of operations, each failure reported in error and none of them losing
-// the former contents:
+// Order of operations (each failure reported in error, none of them changing
+// the file or an existing backup):
 //  1. refuse a file that would be its own backup (X.BAK; x.bak where letter
-//     case is ignored);
-//  2. an existing backup is renamed to the first free name backup.1,
-//     backup.2, ... (never replaced);
-//  3. the file is copied to the backup, flushed and closed; only then is the
-//     file opened for writing;
-//  4. a failure while writing or closing restores the file from the backup,
-//     which is kept;
-//  5. the backup is deleted, when asked, only after the rewritten file was
-//     written and closed without error, and never when a record was left
-//     unchanged or came back as the failure result.
+//     case is ignored); a name that is a symbolic link stays a link and the
+//     file it leads to is rewritten;
+//  2. lock the folders of the file and of its backup (refused while another
+//     run holds them); open the file for reading and writing (a file this
+//     user may not write is refused) and note its identity, size and time;
+//  3. one pass over the file: its bytes into a new temporary file beside
+//     the backup name, its converted lines into a new temporary file beside
+//     the file (both created exclusively, see CreateTemporaryFile); the
+//     display may stop the run every few thousand lines (status Stopped, the
+//     temporary files removed);
+//  4. both given the file's permission bits (and owner and group where this
+//     user may), the copy also its modification time; both synced to the
+//     disk and closed;
+//  5. the copy gets the backup name, never replacing or following what is
+//     there (an existing backup is moved aside to backup.1, backup.2, ...),
+//     unless deletion was asked for and every record was converted;
+//  6. if the file changed since it was opened (identity, size, time), it is
+//     left as the other program left it, the copy kept as its backup, and
+//     the file counts as failed;
+//  7. the converted file replaces the file in one atomic step (and the
+//     folder is synced); a backup that is not kept is removed.
 // The line bar runs from 0 to lineCount + 1, advancing after every line.
 FileOutcome RewriteFile(const std::filesystem::path& path, const RewriteSettings& settings, FileOperations& files);
 

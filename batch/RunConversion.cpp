@@ -1,9 +1,11 @@
 #include "batch/RunConversion.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "batch/FileOperations.h"
 #include "batch/FileRewrite.h"
+#include "batch/FolderLocks.h"
 #include "batch/FolderListing.h"
 #include "batch/RunReport.h"
 #include "batch/RunTexts.h"
@@ -27,6 +29,7 @@ struct RunContext {
   FileOperations& files;
   NumberPattern pattern;
   const PointConversion& conversion;
+  FolderLocks& locks;  // every folder the run writes in, each locked once
 };
 
 FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines) {
@@ -37,6 +40,7 @@ FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int
   settings.conversion = &run.conversion;
   settings.display = &run.display;
   settings.observer = run.observer;
+  settings.locks = &run.locks;
   FileOutcome outcome = RewriteFile(path, settings, run.files);
   outcome.records = records;
   return outcome;
@@ -75,7 +79,10 @@ RunSummary RunOneFile(RunContext& run) {
   display.Repaint();
   FileOutcome outcome = Rewrite(run, path, tally.records, tally.lines);
   const bool converted = outcome.status == FileStatus::Converted;
-  display.SetStatus(Concat(pathText, converted ? run_text::kConverted : run_text::kNotConverted));
+  summary.stopped = outcome.status == FileStatus::Stopped;
+  display.SetStatus(Concat(pathText, converted         ? run_text::kConverted
+                                     : summary.stopped ? run_text::kStopped
+                                                       : run_text::kNotConverted));
   display.SetBusy(false);
   if (converted) {
     summary.converted = 1;
@@ -83,8 +90,49 @@ RunSummary RunOneFile(RunContext& run) {
   }
   // A converted file may still carry a message: its backup could not be deleted.
   if (!outcome.error.empty()) display.ShowMessage(outcome.error);
+  if (!outcome.notice.empty()) display.ShowMessage(outcome.notice);
   summary.files.push_back(std::move(outcome));
   return summary;
+}
+
+// One file reached by several names (hard links, symbolic links) is
+// converted once, under the first; the others are Duplicate. Names whose
+// backups would differ only in letter case (x.sim and x.SIM both give x.BAK)
+// would share a backup where letter case is ignored, and two files would be
+// backed up under one name: the later one is refused.
+void MarkOtherNames(std::vector<FileOutcome>& table, FileOperations& files) {
+  std::vector<std::pair<FileInfo, std::size_t>> seen;
+  std::unordered_map<std::string, std::size_t> backups;  // folded backup name to entry
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    FileOutcome& entry = table[k];
+    if (entry.status != FileStatus::NoRecords || entry.records == 0) continue;
+    FileInfo info;
+    if (!files.Inspect(entry.path, info)) {
+      bool duplicate = false;
+      for (const auto& [other, index] : seen) {
+        if (!SameIdentity(other, info)) continue;
+        entry.status = FileStatus::Duplicate;
+        entry.notice = PathToUtf8(entry.path) + " は " + PathToUtf8(table[index].path) +
+                       " と同じﾌｧｲﾙ (ﾘﾝｸ) のため、" + PathToUtf8(table[index].path) + " として一度だけ変換します";
+        duplicate = true;
+        break;
+      }
+      if (duplicate) continue;
+      seen.emplace_back(info, k);
+    }
+    std::string folded = PathToUtf8(BackupPathFor(entry.path).filename());
+    for (char& c : folded) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    const auto [it, fresh] = backups.emplace(folded, k);
+    if (!fresh) {
+      const FileOutcome& first = table[it->second];
+      entry.status = FileStatus::Failed;
+      entry.error = PathToUtf8(entry.path) + " のﾊﾞｯｸｱｯﾌﾟ " + PathToUtf8(BackupPathFor(entry.path)) + " は " +
+                    PathToUtf8(first.path) + " のﾊﾞｯｸｱｯﾌﾟと大文字・小文字しか違わない名前になるため、" +
+                    PathToUtf8(entry.path) + " は変換しませんでした。ﾌｧｲﾙ名を変えてから変換してください";
+    }
+  }
 }
 
 // Every .sim file of a folder. A file that cannot be read or rewritten is
@@ -96,6 +144,12 @@ RunSummary RunFolder(RunContext& run) {
   const std::filesystem::path& folder = run.request.folderPath;
   display.SetStatus(Concat(PathToUtf8(folder), run_text::kSurveying));
   display.Repaint();
+  if (run.locks.Lock(folder) == FolderLocks::Result::Busy) {
+    display.SetStatus("");
+    display.ShowMessage("ﾌｫﾙﾀﾞ " + PathToUtf8(folder) + std::string(run_text::kFolderBusy));
+    summary.nothingToConvert = true;
+    return summary;
+  }
   display.SetBusy(true);
   const FolderListing listing = ListSimaFiles(folder);
   if (!listing.error.empty()) {
@@ -119,12 +173,13 @@ RunSummary RunFolder(RunContext& run) {
     entry.error = tally.error;
     table.push_back(std::move(entry));
   }
+  MarkOtherNames(table, run.files);
   display.SetBusy(false);
   display.SetStatus("");
   std::int32_t withRecords = 0;
   for (const FileOutcome& entry : table) {
     if (entry.status == FileStatus::Failed) display.ShowMessage(entry.error);
-    if (entry.status != FileStatus::Failed && entry.records != 0) ++withRecords;
+    if (entry.status == FileStatus::NoRecords && entry.records != 0) ++withRecords;
   }
   if (withRecords == 0) {
     display.ShowMessage(table.empty() ? run_text::kNoSimaFileInFolder : run_text::kNoFileWithCoordinates);
@@ -139,19 +194,36 @@ RunSummary RunFolder(RunContext& run) {
   for (std::int32_t i = 1; i <= count; ++i) {
     display.SetFileProgress(0, count + 1, i);
     FileOutcome& entry = table[static_cast<std::size_t>(i - 1)];
-    if (entry.records == 0 || entry.status == FileStatus::Failed) continue;
+    if (summary.stopped) {
+      if (entry.status == FileStatus::NoRecords && entry.records != 0) entry.status = FileStatus::Stopped;
+      continue;
+    }
+    if (entry.records == 0 || entry.status != FileStatus::NoRecords) {
+      // Without records, failed in the survey (said above), or another name
+      // of a file converted under its first name.
+      if (entry.status == FileStatus::Duplicate) ShowProblem(display, entry.notice);
+      continue;
+    }
+    if (display.StopRequested()) {
+      summary.stopped = true;
+      entry.status = FileStatus::Stopped;
+      continue;
+    }
     display.SetStatus(Concat(PathToUtf8(entry.path), run_text::kConverting));
     display.Repaint();
     entry = Rewrite(run, entry.path, entry.records, entry.lines);
     if (entry.status == FileStatus::Converted) ++summary.converted;
+    if (entry.status == FileStatus::Stopped) summary.stopped = true;
     if (!entry.error.empty()) ShowProblem(display, entry.error);
+    if (!entry.notice.empty()) ShowProblem(display, entry.notice);
   }
   std::int32_t failed = 0;  // in the survey or in the rewrite
   for (const FileOutcome& entry : table) {
     if (entry.status == FileStatus::Failed) ++failed;
   }
   display.SetBusy(false);
-  std::string status = std::to_string(summary.converted) + std::string(run_text::kFilesConverted);
+  std::string status = std::to_string(summary.converted) +
+                       std::string(summary.stopped ? run_text::kFilesConvertedThenStopped : run_text::kFilesConverted);
   if (failed > 0) status += " (" + std::to_string(failed) + std::string(run_text::kFilesFailed) + ")";
   display.SetStatus(status);
   display.ShowFileProgress(false);
@@ -169,12 +241,20 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, 
 
 RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
                          const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files) {
+  FolderLocks locks;
+  return RunConversion(request, display, tokyoToJgd, jgdToTokyo, observer, files, locks);
+}
+
+RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
+                         const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
+                         FolderLocks& locks) {
   RunContext run{request,
                  display,
                  observer,
                  files,
                  NumberPattern(request.outputPattern),
-                 request.direction == Direction::TokyoToJgd ? tokyoToJgd : jgdToTokyo};
+                 request.direction == Direction::TokyoToJgd ? tokyoToJgd : jgdToTokyo,
+                 locks};
   RunSummary summary = request.target == Target::OneFile ? RunOneFile(run) : RunFolder(run);
   const std::string message = EndOfRunMessage(summary);
   if (!message.empty()) display.ShowMessage(message);

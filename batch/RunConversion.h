@@ -18,13 +18,19 @@ struct RecordCounts {
   std::int32_t grid = 0;       // converted through the grid
   std::int32_t fallback = 0;   // converted by the three-parameter translation
   std::int32_t failed = 0;     // the conversion gave the failure result (-9999)
-  std::int32_t unchanged = 0;  // written back unchanged: X or Y not a number, or a non-finite result
+  // Written back unchanged: the record cannot be taken apart (a comma before
+  // or after X or Y missing), X or Y is not a number, the result is not a
+  // finite number, or X and Y are both already the failure result.
+  std::int32_t unchanged = 0;
+  std::int32_t alreadyFailed = 0;  // of unchanged: X and Y both exactly -9999 (the failure result of a run)
 };
 
 enum class FileStatus {
   Converted,  // rewritten; its backup kept or deleted as asked
   NoRecords,  // holds no A01 record: left alone
-  Failed,     // could not be read, backed up, written or closed: see error
+  Failed,     // could not be read, backed up, written or replaced, or changed during the run: see error
+  Stopped,    // the run was stopped before this file was replaced: left exactly as it was
+  Duplicate,  // another name (a link) of a file this run converts under an earlier name: left alone
 };
 
 struct FileOutcome {
@@ -35,13 +41,15 @@ struct FileOutcome {
   RecordCounts counts;
   bool backupKept = false;
   std::filesystem::path backupPath;
-  std::string error;  // UTF-8, the message shown for a failed file
+  std::string error;   // UTF-8, the message shown for a failed file (or a converted one whose backup stayed)
+  std::string notice;  // UTF-8, shown for a converted or duplicate file: what else the user should know
 };
 
 struct RunSummary {
   std::vector<FileOutcome> files;  // every file looked at, in run order
   std::int32_t converted = 0;      // files rewritten
-  bool nothingToConvert = false;   // the run stopped before touching any file
+  bool nothingToConvert = false;   // the run ended before touching any file
+  bool stopped = false;            // the display asked the run to stop (RunDisplay::StopRequested)
 };
 
 // One A01 record as the run rewrote it, for reports.
@@ -75,11 +83,18 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display,
                          RecordObserver* observer = nullptr);
 
 class FileOperations;
+class FolderLocks;
 
 // The same run with its file operations given (tests use it to cause I/O
 // failures).
 RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display,
                          const PointConversion& tokyoToJgd, const PointConversion& jgdToTokyo,
                          RecordObserver* observer, FileOperations& files);
+
+// The same run with the folder locks it adds to given: a caller that writes
+// a file of its own beside the run's (a report) locks that folder first.
+RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display,
+                         const PointConversion& tokyoToJgd, const PointConversion& jgdToTokyo,
+                         RecordObserver* observer, FileOperations& files, FolderLocks& locks);
 
 }  // namespace tenkova

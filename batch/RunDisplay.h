@@ -23,6 +23,9 @@ class RunDisplay {
   // A modal message: the text (UTF-8), an OK button, no icon, caption "Tenkova".
   virtual void ShowMessage(std::string_view text) = 0;
   virtual void ClearTarget(Target target) = 0;
+  // Asked between files and every few thousand lines of a file: true ends
+  // the run there, the file being rewritten left exactly as it was.
+  virtual bool StopRequested() { return false; }
 };
 
 }  // namespace tenkova

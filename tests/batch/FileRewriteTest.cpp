@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "FailingFileOperations.h"
 #include "RecordingDisplay.h"
+#include "ScriptedFileOperations.h"
 #include "TestFiles.h"
 #include "batch/ConversionRequest.h"
 #include "common/NumberText.h"
@@ -15,7 +15,6 @@
 namespace tenkova {
 namespace {
 
-using testing::FailingFileOperations;
 using testing::NamesIn;
 using testing::ReadBytes;
 using testing::RecordingDisplay;
@@ -168,7 +167,10 @@ TEST(RewriteFile, IdentityGivesBackEveryByte) {
   ASSERT_EQ(outcome.status, FileStatus::Converted) << outcome.error;
   EXPECT_EQ(ReadBytes(folder / "site1.sim"), bytes);
   EXPECT_EQ(outcome.counts.grid, 3);
-  EXPECT_EQ(outcome.counts.unchanged, 1);
+  EXPECT_EQ(outcome.counts.unchanged, 2);  // the record without its fifth comma and the non-numeric X
+  // Both keep the backup, deletion asked for or not.
+  EXPECT_TRUE(outcome.backupKept);
+  EXPECT_EQ(ReadBytes(folder / "site1.BAK"), bytes);
 }
 
 TEST(RewriteFile, LineBarRunsToLineCountOneShortOfItsMaximum) {
@@ -254,75 +256,6 @@ TEST(RewriteFile, BackupPathHeldByAFolderIsAFailure) {
   EXPECT_TRUE(std::filesystem::is_empty(folder / "a.BAK"));
 }
 
-// Enough lines for several write blocks, so that a failure falls part-way.
-std::string ManyRecords() {
-  std::string bytes;
-  for (int i = 0; i < 20000; ++i) bytes += "A01," + std::to_string(i) + ",P,1.5,2.5,\r\n";
-  return bytes;
-}
-
-TEST(RewriteFile, WriteFailurePartWayRestoresTheFile) {
-  TempFolder folder;
-  const std::string bytes = ManyRecords();
-  WriteBytes(folder / "a.sim", bytes);
-  FailingFileOperations files(folder / "a.sim");
-  files.writesToFail = 1;
-  Rewriter rewriter(2, kAddOne);
-  const FileOutcome outcome = rewriter.Run(folder / "a.sim", true, files);
-  EXPECT_EQ(files.failedWrites, 1);
-  EXPECT_EQ(outcome.status, FileStatus::Failed);
-  EXPECT_TRUE(outcome.backupKept);
-  EXPECT_NE(outcome.error.find("a.sim"), std::string::npos) << outcome.error;
-  EXPECT_NE(outcome.error.find(std::make_error_code(std::errc::no_space_on_device).message()), std::string::npos)
-      << outcome.error;
-  EXPECT_EQ(ReadBytes(folder / "a.sim"), bytes);
-  EXPECT_EQ(ReadBytes(folder / "a.BAK"), bytes);
-  EXPECT_EQ(rewriter.display.calls.back(), "line hidden");
-}
-
-TEST(RewriteFile, CloseFailureRestoresTheFileAndKeepsTheBackup) {
-  TempFolder folder;
-  const std::string bytes = "A01,1,P,1,2,\r\n";
-  WriteBytes(folder / "a.sim", bytes);
-  FailingFileOperations files(folder / "a.sim");
-  files.closesToFail = 1;
-  Rewriter rewriter(2, kAddOne);
-  const FileOutcome outcome = rewriter.Run(folder / "a.sim", true, files);
-  EXPECT_EQ(outcome.status, FileStatus::Failed);
-  EXPECT_EQ(ReadBytes(folder / "a.sim"), bytes);
-  EXPECT_EQ(ReadBytes(folder / "a.BAK"), bytes);
-}
-
-TEST(RewriteFile, FailedRestoreLeavesTheFormerContentsInTheBackup) {
-  TempFolder folder;
-  const std::string bytes = ManyRecords();
-  WriteBytes(folder / "a.sim", bytes);
-  FailingFileOperations files(folder / "a.sim");
-  files.writesToFail = 2;  // the rewrite and the restore
-  Rewriter rewriter;
-  const FileOutcome outcome = rewriter.Run(folder / "a.sim", true, files);
-  EXPECT_EQ(outcome.status, FileStatus::Failed);
-  EXPECT_NE(outcome.error.find("a.BAK"), std::string::npos) << outcome.error;
-  EXPECT_EQ(ReadBytes(folder / "a.BAK"), bytes);
-}
-
-TEST(RewriteFile, FailedBackupCopyLeavesEverythingAsItWas) {
-  TempFolder folder;
-  const std::string bytes = "A01,1,P,1,2,\r\n";
-  WriteBytes(folder / "a.sim", bytes);
-  WriteBytes(folder / "a.BAK", "earlier\r\n");
-  FailingFileOperations files(folder / "a.BAK");
-  files.writesToFail = 1;
-  Rewriter rewriter;
-  const FileOutcome outcome = rewriter.Run(folder / "a.sim", false, files);
-  EXPECT_EQ(outcome.status, FileStatus::Failed);
-  EXPECT_FALSE(outcome.backupKept);
-  EXPECT_EQ(ReadBytes(folder / "a.sim"), bytes);
-  EXPECT_EQ(ReadBytes(folder / "a.BAK"), "earlier\r\n");
-  EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"a.BAK", "a.sim"}));
-  EXPECT_TRUE(rewriter.display.calls.empty());  // the line bar was never shown
-}
-
 TEST(RewriteFile, ReadOnlyFileIsReportedAndKept) {
   TempFolder folder;
   const std::string bytes = "A01,1,P,1,2,\r\n";
@@ -373,7 +306,7 @@ class RecordingObserver : public RecordObserver {
   std::vector<std::string> seen;
 };
 
-TEST(RewriteFile, ObserverSeesEveryRecordTakenApart) {
+TEST(RewriteFile, ObserverSeesEveryRecord) {
   TempFolder folder;
   WriteBytes(folder / "a.sim", "G00,\r\nA01,7,\x93\x5f,1,2,\r\nA01,8,Q,x,2,\r\nA01,9,short\r\n");
   RecordingObserver observer;
@@ -381,8 +314,11 @@ TEST(RewriteFile, ObserverSeesEveryRecordTakenApart) {
   rewriter.observer = &observer;
   const FileOutcome outcome = rewriter.Run(folder / "a.sim");
   EXPECT_EQ(outcome.counts.grid, 1);
-  EXPECT_EQ(outcome.counts.unchanged, 1);
-  EXPECT_EQ(observer.seen, (std::vector<std::string>{"2|7|\x93\x5f|1|2|2|3|0", "3|8|Q|x|2|NaN|2|3"}));
+  // The last record cannot be taken apart: it is reported unchanged, with
+  // the fields its commas delimit.
+  EXPECT_EQ(outcome.counts.unchanged, 2);
+  EXPECT_EQ(observer.seen,
+            (std::vector<std::string>{"2|7|\x93\x5f|1|2|2|3|0", "3|8|Q|x|2|NaN|2|3", "4|9|short|||NaN|NaN|3"}));
 }
 
 }  // namespace

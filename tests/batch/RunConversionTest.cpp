@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "FailingFileOperations.h"
 #include "RecordingDisplay.h"
+#include "ScriptedFileOperations.h"
 #include "TestFiles.h"
 #include "batch/FolderListing.h"
 #include "batch/RunTexts.h"
@@ -218,8 +218,13 @@ TEST(RunConversion, FolderRunReportsAFileItCannotSurvey) {
   TempFolder folder;
   WriteBytes(folder / "a.sim", kRecords);
   WriteBytes(folder / "b.sim", kRecords);
-  testing::FailingFileOperations files(folder / "b.sim");
-  files.readsToFail = 1;
+  testing::ScriptedFileOperations files;
+  bool failed = false;
+  files.BeforeEach([&](const std::string& operation, const std::filesystem::path& path) {
+    if (operation != "Open" || path.filename() != "b.sim" || failed) return std::error_code();
+    failed = true;
+    return std::make_error_code(std::errc::io_error);
+  });
   RecordingDisplay display;
   const RunSummary summary = RunConversion(Folder(folder.path()), display, kIdentity, kNeverCalled, nullptr, files);
   ASSERT_EQ(display.messages.size(), 1u);
