@@ -27,7 +27,8 @@ struct PointsOptions {
 };
 
 // The zone list position that a zone text stands for: 1 to 19 for the
-// whole numbers "1" to "19" (blanks around allowed), -1 for any other text.
+// whole numbers "1" to "19" (blanks around and a leading "+" allowed), -1
+// for any other text.
 int ZonePosition(const std::string& zoneText);
 
 }  // namespace tenkova::cli

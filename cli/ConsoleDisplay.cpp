@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/ConsoleText.h"
+#include "common/Platform.h"
 
 namespace tenkova::cli {
 
@@ -44,6 +45,8 @@ void ConsoleDisplay::ShowMessage(std::string_view text) {
 }
 
 void ConsoleDisplay::ClearTarget(Target) {}
+
+bool ConsoleDisplay::StopRequested() { return StopSignalReceived(); }
 
 void ConsoleDisplay::ClearProgress() {
   if (progress_) progress_->Clear();

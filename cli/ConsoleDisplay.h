@@ -25,6 +25,8 @@ class ConsoleDisplay final : public RunDisplay {
   void ShowLineProgress(bool visible) override;
   void ShowMessage(std::string_view text) override;
   void ClearTarget(Target target) override;
+  // Ctrl+C, SIGTERM or SIGHUP since CatchStopSignals.
+  bool StopRequested() override;
 
   // Removes the progress line before other output.
   void ClearProgress();

@@ -16,7 +16,13 @@ namespace tenkova::cli {
 // blank, so that a message stays one line.
 std::string OneLine(std::string_view text);
 
-// Writes OneLine(text) and a line feed to stream, and flushes it.
+// The text with every control character (C0, DEL, and C1 in UTF-8: U+0080
+// to U+009F) written as \xHH for each of its bytes, so that a file name
+// holding an escape sequence cannot drive the terminal it is printed on.
+std::string Printable(std::string_view text);
+
+// Writes Printable(OneLine(text)) and a line feed to stream, and flushes
+// it.
 void WriteTextLine(std::FILE* stream, std::string_view text);
 
 // The request check's messages on stderr. A confirmation is printed and

@@ -1,12 +1,14 @@
 #include "cli/ConvertCommand.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <system_error>
 
+#include "batch/FileOperations.h"
+#include "batch/FolderLocks.h"
+#include "batch/ReportPathCheck.h"
 #include "batch/RequestCheck.h"
 #include "batch/RunConversion.h"
 #include "cli/ConsoleDisplay.h"
@@ -14,6 +16,7 @@
 #include "cli/CsvReport.h"
 #include "cli/ExitStatus.h"
 #include "common/Platform.h"
+#include "common/SafeFile.h"
 #include "datum/CalcMain.h"
 
 namespace tenkova::cli {
@@ -50,31 +53,39 @@ void PrintCounts(const FileOutcome& file) {
                             ", unchanged " + std::to_string(c.unchanged));
 }
 
+// Every file asked for converted, every record of it converted, nothing
+// left over: the only run that exits 0.
 bool AllConverted(const RunSummary& summary) {
-  if (summary.nothingToConvert || summary.converted == 0) return false;
+  if (summary.nothingToConvert || summary.converted == 0 || summary.stopped) return false;
   for (const FileOutcome& file : summary.files) {
+    if (file.status == FileStatus::Duplicate) continue;  // converted under its first name
     if (file.status != FileStatus::Converted) return false;
     if (file.counts.failed != 0 || file.counts.unchanged != 0) return false;
+    if (!file.error.empty()) return false;  // converted, but its backup could not be deleted
   }
   return true;
 }
 
-// A report must never be written over a file of the run: opening it would
-// empty a SIMA file before its backup exists, or the parameter file. A
-// report named like a SIMA, backup or parameter file is refused too, so
-// that a folder run never lists it.
-bool IsSafeReportPath(const std::filesystem::path& report, const ConversionRequest& request) {
-  std::string extension = PathToUtf8(report.extension());
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (extension == ".sim" || extension == ".bak" || extension == ".par") return false;
-  std::error_code error;
-  if (!std::filesystem::exists(report, error)) return true;
-  const auto same = [&](const std::filesystem::path& other) {
-    std::error_code ignored;
-    return !other.empty() && std::filesystem::equivalent(report, other, ignored);
-  };
-  if (same(request.parameterPath)) return false;
-  return !(request.target == Target::OneFile && same(request.simaPath));
+// The report's own temporary file (see CreateTemporaryFile), put in place
+// of the report at the end.
+struct ReportFile {
+  std::filesystem::path destination;  // where the report goes, links followed
+  TemporaryFile temporary;
+};
+
+// The finished report takes the place of the destination: with the
+// permissions of the file it replaces, or of a new file; synced first.
+std::error_code PlaceReport(const ReportFile& report) {
+  std::FILE* file = OpenFile(report.temporary.path, "r+b");
+  if (!file) return std::error_code(errno ? errno : EIO, std::generic_category());
+  FileInfo existing;
+  std::error_code error = InspectFile(report.destination, existing)
+                              ? GiveNewFilePermissions(file)
+                              : KeepAttributes(file, existing, false);
+  if (!error) error = SyncFile(file);
+  if (std::fclose(file) != 0 && !error) error = std::error_code(errno ? errno : EIO, std::generic_category());
+  if (!error) error = ReplaceFile(report.temporary.path, report.destination);
+  return error;
 }
 
 }  // namespace
@@ -94,34 +105,70 @@ int RunConvert(const ConvertOptions& options) {
   }
   engine.SetZoneNumber(request->zone);
 
+  // The report is written into a new file of its own beside its
+  // destination and takes the destination's place at the end: it never
+  // opens, let alone empties, a file that is there (through a link or not).
   std::unique_ptr<CsvReport> report;
+  ReportFile reportFile;
+  FolderLocks locks;  // the report's folder first: its temporary file is this run's own
   if (!options.reportFile.empty()) {
     const std::filesystem::path reportPath = PathFromUtf8(options.reportFile);
-    if (!IsSafeReportPath(reportPath, *request)) {
-      WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙに SIMA ﾌｧｲﾙ、ﾊﾞｯｸｱｯﾌﾟ、ﾊﾟﾗﾒｰﾀﾌｧｲﾙは指定できません: " + options.reportFile);
+    const std::string problem = ReportPathProblem(reportPath, *request);
+    if (!problem.empty()) {
+      WriteTextLine(stderr, problem);
       return kExitFailure;
     }
-    std::FILE* file = OpenFile(reportPath, "wb");
-    if (!file) {
-      WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙを作成できません: " + options.reportFile + ": " + ErrorText(errno));
+    reportFile.destination = ReportDestination(reportPath);
+    if (locks.Lock(reportFile.destination.parent_path()) == FolderLocks::Result::Busy) {
+      WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙのﾌｫﾙﾀﾞでは別の変換が実行中です: " + options.reportFile);
       return kExitFailure;
     }
-    report = std::make_unique<CsvReport>(file, reportPath, request->outputPattern);
+    if (const std::error_code error = CreateTemporaryFile(reportFile.destination.parent_path(), reportFile.temporary)) {
+      WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙを作成できません: " + options.reportFile + ": " + ErrorText(error));
+      return kExitFailure;
+    }
+    report = std::make_unique<CsvReport>(reportFile.temporary.file, reportFile.temporary.path, request->outputPattern);
   }
 
-  const RunSummary summary = RunConversion(*request, display, engine.TokyoToJgd(), engine.JgdToTokyo(), report.get());
+  CatchStopSignals();
+  FileOperations files;
+  const RunSummary summary =
+      RunConversion(*request, display, engine.TokyoToJgd(), engine.JgdToTokyo(), report.get(), files, locks);
   display.ClearProgress();
 
   bool ok = AllConverted(summary);
   for (const FileOutcome& file : summary.files) {
     if (file.status == FileStatus::Converted) PrintCounts(file);
   }
-  std::vector<std::filesystem::path> restored;
-  for (const FileOutcome& file : summary.files) {
-    if (file.status == FileStatus::Failed) restored.push_back(file.path);
+  if (request->target == Target::Folder && !summary.nothingToConvert) {
+    for (const FileOutcome& file : summary.files) {
+      if (file.status == FileStatus::NoRecords) {
+        WriteTextLine(stderr, PathToUtf8(file.path) + " には座標ﾃﾞｰﾀ (A01) がないため、変換しませんでした");
+      }
+    }
   }
-  if (report && !report->Finish(restored)) {
-    WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙに書き込めません: " + options.reportFile);
+  if (summary.stopped) WriteTextLine(stderr, "中止しました。変換を終えていないﾌｧｲﾙは元のままです");
+  // The rows of a file that was not converted describe values that are not
+  // in it.
+  std::vector<std::filesystem::path> notConverted;
+  for (const FileOutcome& file : summary.files) {
+    if (file.status == FileStatus::Failed || file.status == FileStatus::Stopped) notConverted.push_back(file.path);
+  }
+  if (report) {
+    const bool finished = report->Finish(notConverted);
+    const std::error_code placed = finished ? PlaceReport(reportFile) : std::error_code();
+    if (!finished || placed) {
+      std::error_code ignored;
+      std::filesystem::remove(reportFile.temporary.path, ignored);
+      WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙに書き込めません: " + options.reportFile +
+                                (placed ? ": " + ErrorText(placed) : std::string()));
+      ok = false;
+    }
+  }
+  // Status texts and counts that never reached stdout (a full disk, a closed
+  // pipe) make the run's account incomplete.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    WriteTextLine(stderr, "標準出力に書き込めません");
     ok = false;
   }
   return ok ? kExitSuccess : kExitFailure;

@@ -5,6 +5,7 @@
 
 #include "common/NumberText.h"
 #include "common/Platform.h"
+#include "common/SafeFile.h"
 
 namespace tenkova::cli {
 
@@ -159,15 +160,16 @@ bool CsvReport::Finish(const std::vector<std::filesystem::path>& dropFiles) {
 bool CsvReport::DropRows(const std::vector<std::filesystem::path>& dropFiles) {
   std::vector<std::string> prefixes;
   for (const std::filesystem::path& file : dropFiles) prefixes.push_back(ReportFileField(file));
-  std::filesystem::path kept = path_;
-  kept += ".tmp";
   std::FILE* in = OpenFile(path_, "rb");
   if (!in) return false;
-  std::FILE* out = OpenFile(kept, "wb");
-  if (!out) {
+  // The copy goes to a new file of its own (never to a name somebody may
+  // have put there), which then takes the report's place.
+  TemporaryFile kept;
+  if (CreateTemporaryFile(path_.parent_path(), kept)) {
     std::fclose(in);
     return false;
   }
+  std::FILE* out = kept.file;
   bool ok = true;
   std::string row;
   bool quoted = false;
@@ -192,9 +194,9 @@ bool CsvReport::DropRows(const std::vector<std::filesystem::path>& dropFiles) {
   std::fclose(in);
   if (std::fclose(out) != 0) ok = false;
   std::error_code error;
-  if (ok) std::filesystem::rename(kept, path_, error);
+  if (ok) error = ReplaceFile(kept.path, path_);
   if (!ok || error) {
-    std::filesystem::remove(kept, error);
+    std::filesystem::remove(kept.path, error);
     return false;
   }
   return true;

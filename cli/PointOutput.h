@@ -10,6 +10,7 @@
 #include "cli/CommandOptions.h"
 #include "cli/PointLine.h"
 #include "common/FixedDecimals.h"
+#include "common/LineReader.h"
 #include "common/NumberPattern.h"
 #include "datum/CalcMain.h"
 
@@ -48,6 +49,28 @@ inline std::string UnreadableLineText(std::int64_t lineNumber) {
   return std::to_string(lineNumber) + " 行目: X と Y を読み取れません";
 }
 
+// The message for a line longer than the reader takes (LineReader): it gets
+// the answer of an unreadable line.
+inline std::string TooLongLineText(std::int64_t lineNumber) {
+  return std::to_string(lineNumber) + " 行目: 行が長すぎるため読み取れません (1 行 " + std::to_string(kMaxLineBytes) +
+         " ﾊﾞｲﾄまで)";
+}
+
+// The answer to a line that holds no X and Y.
+inline constexpr std::string_view kUnreadableAnswer = "*\t*\n";
+
+// Slot k's text, through out.AppendSlot(k, slot) where out has one (a
+// worker of a parallel run, which fills in slots it has not written yet
+// later), else appended as it is.
+template <class Out>
+void AppendSlotText(Out& out, std::size_t k, const Slot& slot) {
+  if constexpr (requires { out.AppendSlot(k, slot); }) {
+    out.AppendSlot(k, slot);
+  } else {
+    out.Append(std::string_view(slot.Text()));
+  }
+}
+
 // Appends the output line for line (with its line feed) to out, which has
 // Append(std::string_view) and Append(char).
 // False when the line could not be read ("*\t*" was written); the caller
@@ -62,7 +85,7 @@ bool AppendPointLine(std::string_view line, CalcMain& engine, const PointsOption
   }
   const std::optional<PlanePoint> point = ParsePointLine(line);
   if (!point) {
-    out.Append("*\t*\n");
+    out.Append(kUnreadableAnswer);
     return false;
   }
   const ConvertedPoint result = options.direction == Direction::TokyoToJgd
@@ -73,10 +96,11 @@ bool AppendPointLine(std::string_view line, CalcMain& engine, const PointsOption
   out.Append(coordinate.Format(result.y));
   if (options.slots) {
     const EngineSlots& slots = engine.Slots();
+    std::size_t k = 0;
     for (const Slot* slot : {&slots.LatTokyo, &slots.LonTokyo, &slots.LatJgd, &slots.LonJgd, &slots.XTokyo,
                              &slots.YTokyo, &slots.XJgd, &slots.YJgd}) {
       out.Append('\t');
-      out.Append(slot->Text());
+      AppendSlotText(out, k++, *slot);
     }
   }
   if (options.method) {

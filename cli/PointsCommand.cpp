@@ -59,7 +59,11 @@ int RunPoints(const PointsOptions& options) {
   bool allRead = true;
   while (reader.Next(line)) {
     ++lineNumber;
-    if (!AppendPointLine(line, engine, options, coordinate, out)) {
+    if (reader.TooLong()) {
+      out.Append(kUnreadableAnswer);
+      WriteTextLine(stderr, TooLongLineText(lineNumber));
+      allRead = false;
+    } else if (!AppendPointLine(line, engine, options, coordinate, out)) {
       WriteTextLine(stderr, UnreadableLineText(lineNumber));
       allRead = false;
     }

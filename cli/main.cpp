@@ -1,6 +1,8 @@
 #include <cstdio>
+#include <new>
 
 #include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
 #include "common/Platform.h"
 
 int main(int argc, char** argv) {
@@ -10,5 +12,13 @@ int main(int argc, char** argv) {
   tenkova::UseUtf8Console();
   tenkova::SetBinaryMode(stdout);
   tenkova::SetBinaryMode(stderr);
-  return tenkova::cli::RunCommandLine(tenkova::Utf8Arguments(argc, argv));
+  try {
+    return tenkova::cli::RunCommandLine(tenkova::Utf8Arguments(argc, argv));
+  } catch (const std::bad_alloc&) {
+    // A file being rewritten is never damaged by this: it takes its new
+    // contents in one step at the end, or keeps its own.
+    // Written without making a string: there may be no memory for one.
+    std::fputs("ﾒﾓﾘが足りないため、処理を中止しました。変換を終えていないﾌｧｲﾙは元のままです\n", stderr);
+    return tenkova::cli::kExitFailure;
+  }
 }

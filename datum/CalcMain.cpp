@@ -71,6 +71,8 @@ std::int16_t CalcMain::ZoneNumber() const { return state_->zone; }
 
 const EngineSlots& CalcMain::Slots() const { return state_->slots; }
 
+void CalcMain::SetSlots(const EngineSlots& slots) { state_->slots = slots; }
+
 namespace {
 
 // The result read back from the target X and Y slots; a failure where the

@@ -45,6 +45,9 @@ class CalcMain {
   ConvertedPoint ConvertJgdToTokyo(double x, double y);
 
   const EngineSlots& Slots() const;
+  // Puts texts into the eight slots, as if the stages had written them (for
+  // a worker that takes over from where another engine's slots stood).
+  void SetSlots(const EngineSlots& slots);
 
   // The two conversions bound to this engine, for a batch run.
   PointConversion TokyoToJgd();

@@ -51,7 +51,10 @@ TEST(PointLineTest, ZoneTextsNameZonesOneToNineteenOnly) {
   EXPECT_EQ(ZonePosition("1"), 1);
   EXPECT_EQ(ZonePosition(" 19 "), 19);
   EXPECT_EQ(ZonePosition("9"), 9);
-  for (const char* text : {"0", "20", "-1", "9.0", "IX", "", "9a", "+9"}) EXPECT_EQ(ZonePosition(text), -1) << text;
+  EXPECT_EQ(ZonePosition("+9"), 9);  // a sign as --digits takes one ("+4")
+  for (const char* text : {"0", "20", "-1", "9.0", "IX", "", "9a", "++9", "+", "+-9", "+20"}) {
+    EXPECT_EQ(ZonePosition(text), -1) << text;
+  }
 }
 
 }  // namespace
