@@ -169,10 +169,11 @@ std::string GrowingFile(std::size_t size) {
 
 class DiskFull : public CliFixture {};
 
-TEST_F(DiskFull, DuringTheRewriteTheFileIsRestoredFromItsBackup) {
+TEST_F(DiskFull, DuringTheRewriteTheFileStaysAsItWas) {
   const std::size_t size = 400 * 1024;
   const fs::path disk = root_ / "small-disk";
-  // Room for the file and its backup, not for the longer rewritten file.
+  // Room for the file and its backup, not for the longer converted copy
+  // beside them.
   Mount tmpfs(disk, "tmpfs", "size=" + std::to_string(2 * size + 96 * 1024));
   if (!tmpfs.ok()) GTEST_SKIP() << "mounting a tmpfs is not permitted here (needs root)";
   const fs::path sima = disk / "full.sim";
@@ -186,13 +187,14 @@ TEST_F(DiskFull, DuringTheRewriteTheFileIsRestoredFromItsBackup) {
   EXPECT_NE(result.err.find("full.sim"), std::string::npos) << Output(result);
   const FolderBytes after = ReadFolder(disk);
   ExpectNothingChanged(before, after);
-  ASSERT_TRUE(after.count("full.BAK")) << "the backup of a failed rewrite must stay";
+  // Nothing was replaced, so no backup was made, and no temporary file is left.
+  EXPECT_EQ(after.size(), 1u);
 }
 
-TEST_F(DiskFull, InAFolderRunTheFileThatDoesNotFitIsRestoredAndTheOthersConverted) {
+TEST_F(DiskFull, InAFolderRunTheFileThatDoesNotFitStaysAndTheOthersAreConverted) {
   const fs::path disk = root_ / "small-disk";
-  // a.sim and c.sim are small; b.sim fits with its backup, but not its
-  // rewrite next to the backup.
+  // a.sim and c.sim are small; b.sim fits with its backup, but not with its
+  // converted copy beside them.
   Mount tmpfs(disk, "tmpfs", "size=" + std::to_string(700 * 1024));
   if (!tmpfs.ok()) GTEST_SKIP() << "mounting a tmpfs is not permitted here (needs root)";
   WriteFile(disk / "a.sim", GrowingFile(10 * 1024));
@@ -204,9 +206,10 @@ TEST_F(DiskFull, InAFolderRunTheFileThatDoesNotFitIsRestoredAndTheOthersConverte
   EXPECT_EQ(result.exitStatus, 1) << Output(result);
   EXPECT_NE(result.err.find("b.sim"), std::string::npos) << Output(result);
   const FolderBytes after = ReadFolder(disk);
-  ASSERT_TRUE(after.count("b.sim") && after.count("b.BAK")) << Output(result);
-  EXPECT_TRUE(after.at("b.sim") == before.at("b.sim")) << "b.sim was not restored";
-  EXPECT_TRUE(after.at("b.BAK") == before.at("b.sim"));
+  ASSERT_TRUE(after.count("b.sim")) << Output(result);
+  EXPECT_TRUE(after.at("b.sim") == before.at("b.sim")) << "b.sim changed";
+  EXPECT_FALSE(after.count("b.BAK")) << "b.sim was not replaced: it needs no backup";
+  EXPECT_EQ(after.size(), 5u) << "a temporary file was left";
   for (const char* name : {"a", "c"}) {
     const std::string sima = std::string(name) + ".sim";
     const std::string backup = std::string(name) + ".BAK";
