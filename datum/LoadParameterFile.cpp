@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -122,9 +123,14 @@ ParameterFileLoad ReadParameterFile(const std::filesystem::path& path) {
     }
     std::int32_t code;
     float dB, dL;
-    if (pendingBlankLine != 0 || !ParseParameterRecord(line, code, dB, dL)) {
+    if (pendingBlankLine != 0 || reader.TooLong() || !ParseParameterRecord(line, code, dB, dL)) {
       const std::int32_t bad = pendingBlankLine != 0 ? pendingBlankLine : lineNumber;
       refusal = "ﾊﾟﾗﾒｰﾀﾌｧｲﾙの" + std::to_string(bad) + "行目が正しくありません。";
+      break;
+    }
+    if (std::fabs(dB) > kMaxPlausibleCorrection || std::fabs(dL) > kMaxPlausibleCorrection) {
+      refusal = "ﾊﾟﾗﾒｰﾀﾌｧｲﾙの" + std::to_string(lineNumber) + "行目の補正量が大きすぎます (±" +
+                std::to_string(static_cast<int>(kMaxPlausibleCorrection)) + " 秒まで)。";
       break;
     }
     if (!table->Append(code, dB, dL)) {

@@ -14,14 +14,23 @@
 
 namespace tenkova {
 
+// The largest correction a parameter file may hold (seconds of arc, either
+// sign, dB and dL alike). The TKY2JGD corrections are a few tens of seconds
+// at most (about +10" to +13" in latitude and -8" to -14" in longitude on
+// the main islands, more on remote ones); a file beyond this bound is no
+// datum grid (a damaged or a foreign file) and would move every point by
+// kilometres or more.
+inline constexpr float kMaxPlausibleCorrection = 100.0f;
+
 struct ParameterFileLoad {
   std::unique_ptr<GridParameterTable> table;  // null when refused
   std::string message;                        // UTF-8 refusal, names the file
 };
 
 // Refuses (table null) a file that cannot be opened or read, a malformed
-// record (the message names the line), more than 500000 records, or no
-// record after the header lines. Blank lines after the last record are
+// record (a line longer than kMaxLineBytes included) or a correction beyond
+// kMaxPlausibleCorrection (the message names the line), more than 500000
+// records, or no record after the header lines. Blank lines after the last record are
 // ignored; a blank line followed by a record is malformed. On success the
 // table holds every record in file order, with its index built.
 ParameterFileLoad ReadParameterFile(const std::filesystem::path& path);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LineReader.h"
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
 #include "datum/LoadParameterFile.h"
@@ -101,6 +102,16 @@ TEST(ParseParameterRecord, CorrectionsAreTheNearestFloats) {
   }
 }
 
+TEST(ReadParameterFile, CorrectionsUpToTheBoundAreTaken) {
+  TempFolder folder;
+  const auto path = folder.path() / "grid.par";
+  WriteText(path, std::string(kHeader) + "53394597 100 -100\r\n53394598 -99.99999 0\r\n");
+  const ParameterFileLoad load = ReadParameterFile(path);
+  ASSERT_TRUE(load.table) << load.message;
+  EXPECT_EQ(load.table->dB(0), 100.0f);
+  EXPECT_EQ(load.table->dL(0), -100.0f);
+}
+
 TEST(ReadParameterFile, SkipsTwoHeaderLinesAndTrailingBlankLines) {
   TempFolder folder;
   const auto path = folder.path() / "grid.par";
@@ -124,6 +135,13 @@ TEST(ReadParameterFile, RefusesBadFilesNamingFileAndLine) {
       {"blank line inside the records", std::string(kHeader) + "53394597 11.5 -7.25\r\n\r\n53394598 1 2\r\n",
        "4行目"},
       {"no record", std::string(kHeader) + "\r\n", "記録がありません"},
+      // 16777215" would move every point by hundreds of kilometres and more.
+      {"absurd correction", std::string(kHeader) + "53394597 11.5 -7.25\r\n53394598 16777215 2\r\n",
+       "4行目の補正量が大きすぎます (±100 秒まで)"},
+      {"absurd negative correction", std::string(kHeader) + "53394597 11.5 -100.00001\r\n", "3行目の補正量が大きすぎます"},
+      {"line over the reader's limit", std::string(kHeader) + "53394597 11.5 -7.25\r\n53394598 1 " +
+                                           std::string(kMaxLineBytes, '0') + "2\r\n",
+       "4行目が正しくありません"},
       {"header only, one line", "only one line", "記録がありません"},
       {"empty file", "", "記録がありません"},
   };

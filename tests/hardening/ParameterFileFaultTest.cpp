@@ -43,6 +43,14 @@ std::string HeadersAndBlankLines() { return HeadersOnly() + "\r\n   \r\n\r\n"; }
 // Exactly 500,000 rows, sorted, around zone IX's origin and far beyond it.
 std::string FullGrid() { return GridFile(35.5, 35.5 + 125 / 120.0, 104, 154); }
 
+// A real-looking grid with one correction of 16777215" (a damaged file):
+// it would move every point by some 10^19 m, and report success.
+std::string AbsurdCorrection() {
+  std::string grid = ZoneNineGrid();
+  const std::size_t lastRow = grid.rfind('\n', grid.size() - 2) + 1;
+  return grid.substr(0, lastRow) + "53394597   16777215.00000  -11.80000\r\n";
+}
+
 // One more row than the grid can hold.
 std::string OverCapacity() { return FullGrid() + "30200000   0.00000   0.00000\r\n"; }
 
@@ -58,6 +66,7 @@ const BrokenGrid kBrokenGrids[] = {
     {"HeadersOnly", HeadersOnly},
     {"HeadersAndBlankLines", HeadersAndBlankLines},
     {"OverCapacity", OverCapacity},
+    {"AbsurdCorrection", AbsurdCorrection},
 };
 
 class BrokenParameterFile : public CliFixture, public ::testing::WithParamInterface<BrokenGrid> {};
