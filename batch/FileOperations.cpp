@@ -59,7 +59,7 @@ std::error_code FileOperations::InspectEntry(const std::filesystem::path& path, 
 std::error_code FileOperations::InspectOpen(std::FILE* file, FileInfo& info) { return InspectOpenFile(file, info); }
 
 std::error_code FileOperations::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  return ReplaceFile(from, to);
+  return ReplaceAtomically(from, to);
 }
 
 std::error_code FileOperations::RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {

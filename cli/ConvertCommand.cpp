@@ -84,7 +84,7 @@ std::error_code PlaceReport(const ReportFile& report) {
                               : KeepAttributes(file, existing, false);
   if (!error) error = SyncFile(file);
   if (std::fclose(file) != 0 && !error) error = std::error_code(errno ? errno : EIO, std::generic_category());
-  if (!error) error = ReplaceFile(report.temporary.path, report.destination);
+  if (!error) error = ReplaceAtomically(report.temporary.path, report.destination);
   return error;
 }
 

@@ -194,7 +194,7 @@ bool CsvReport::DropRows(const std::vector<std::filesystem::path>& dropFiles) {
   std::fclose(in);
   if (std::fclose(out) != 0) ok = false;
   std::error_code error;
-  if (ok) error = ReplaceFile(kept.path, path_);
+  if (ok) error = ReplaceAtomically(kept.path, path_);
   if (!ok || error) {
     std::filesystem::remove(kept.path, error);
     return false;

@@ -36,11 +36,13 @@ std::filesystem::path TemporaryName() {
   return std::filesystem::path(name);
 }
 
+#ifndef _WIN32
 // The folder of a path, "." for a bare file name.
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
   const std::filesystem::path folder = path.parent_path();
   return folder.empty() ? std::filesystem::path(".") : folder;
 }
+#endif
 
 std::error_code FileExists() { return std::make_error_code(std::errc::file_exists); }
 
@@ -305,6 +307,7 @@ std::error_code SyncFolder(const std::filesystem::path& folder) {
 #endif
 }
 
+#ifndef _WIN32
 namespace {
 
 std::error_code SyncFolders(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -316,8 +319,9 @@ std::error_code SyncFolders(const std::filesystem::path& from, const std::filesy
 }
 
 }  // namespace
+#endif
 
-std::error_code ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::error_code ReplaceAtomically(const std::filesystem::path& from, const std::filesystem::path& to) {
 #ifdef _WIN32
   if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return LastError();

@@ -93,11 +93,11 @@ std::error_code GiveNewFilePermissions(std::FILE* file);
 // instant to names either its former file or the new one) and forces that
 // to the disk (the folder synced; on Windows MOVEFILE_WRITE_THROUGH). Both
 // in the same folder. A symbolic link at to is replaced itself, not followed.
-std::error_code ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+std::error_code ReplaceAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Gives from the name to, only if to names nothing (not even a dangling
 // symbolic link): std::errc::file_exists otherwise, with nothing changed.
-// Forced to the disk like ReplaceFile.
+// Forced to the disk like ReplaceAtomically.
 std::error_code RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Forces the names in a folder to the disk (fsync of the folder; nothing to
