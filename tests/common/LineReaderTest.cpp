@@ -22,7 +22,11 @@ std::filesystem::path ScratchPath() {
          ("tenkova-linereader-" + tag + "-" + std::to_string(++serial) + ".txt");
 }
 
-std::vector<std::string> ReadAll(const std::string& bytes, std::size_t bufferSize) {
+// Every line of bytes, read through a buffer of bufferSize with a limit of
+// maxLine; a line the reader marks too long gets "!" in front. copied gets
+// every byte the reader read, when given.
+std::vector<std::string> ReadAll(const std::string& bytes, std::size_t bufferSize,
+                                 std::size_t maxLine = kMaxLineBytes, std::string* copied = nullptr) {
   const std::filesystem::path path = ScratchPath();
   std::FILE* file = OpenFile(path, "w+b");
   if (file == nullptr) {
@@ -31,11 +35,17 @@ std::vector<std::string> ReadAll(const std::string& bytes, std::size_t bufferSiz
   }
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::rewind(file);
-  LineReader reader(file, bufferSize);
+  LineReader reader(file, bufferSize, maxLine);
+  if (copied) reader.CopyBytesTo([copied](std::string_view block) { copied->append(block); });
   std::vector<std::string> lines;
   std::string_view line;
-  while (reader.Next(line)) lines.emplace_back(line);
+  while (reader.Next(line)) {
+    std::string text(reader.TooLong() ? "!" : "");
+    text.append(line);
+    lines.push_back(text);
+  }
   EXPECT_FALSE(reader.Failed());
+  EXPECT_EQ(reader.BytesRead(), bytes.size());
   std::fclose(file);
   std::filesystem::remove(path);
   return lines;
@@ -106,6 +116,47 @@ TEST(LineReader, CrLfSplitAcrossRefill) {
 TEST(LineReader, LinesLongerThanTheBuffer) {
   const std::string longLine(1000, 'q');
   EXPECT_EQ(ReadAll(longLine + "\r\n" + longLine, 16), (std::vector<std::string>{longLine, longLine}));
+}
+
+// A line as ReadAll gives one that was cut.
+std::string Cut(const std::string& line) { return std::string("!").append(line); }
+
+// A line over the limit comes out as its first bytes, marked; the rest of it
+// is dropped up to its end, whatever that end is and wherever a refill cuts
+// it, and the next line comes out whole.
+TEST(LineReader, LineOverTheLimitIsCutMarkedAndTheRestDropped) {
+  const std::string x25(25, 'x');
+  const std::string x10(10, 'x');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"exactly the limit", std::string(10, 'y') + "\r\nz", {std::string(10, 'y'), "z"}},
+      {"one over", std::string(11, 'y') + "\r\nz", {Cut(std::string(10, 'y')), "z"}},
+      {"CR LF end", "short\r\n" + x25 + "\r\nnext\r\n", {"short", Cut(x10), "next"}},
+      {"lone CR end", x25 + "\rnext", {Cut(x10), "next"}},
+      {"LF end", x25 + "\nnext\n", {Cut(x10), "next"}},
+      {"no end", "a\n" + x25, {"a", Cut(x10)}},
+      {"empty line after", x25 + "\r\n\r\nb", {Cut(x10), "", "b"}},
+      {"two long lines", x25 + "\r" + x25 + "\n", {Cut(x10), Cut(x10)}},
+      {"very long", std::string(100000, 'w') + "\r\nend", {Cut(std::string(10, 'w')), "end"}},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t size : {16u, 17u, 26u, 27u, 64u, 65536u}) {
+      std::string copied;
+      EXPECT_EQ(ReadAll(c.bytes, size, 10, &copied), c.lines) << c.name << ", buffer " << size;
+      EXPECT_EQ(copied, c.bytes) << c.name << ", buffer " << size;
+    }
+  }
+}
+
+// What a file without line ends (a sparse file, /dev/zero) is read as: one
+// line of the limit, held in memory no larger than about twice the limit.
+TEST(LineReader, DefaultLimitTakesAMebibyteLine) {
+  const std::string whole(kMaxLineBytes, 'a');
+  EXPECT_EQ(ReadAll(whole + "\n", 1 << 16), (std::vector<std::string>{whole}));
+  EXPECT_EQ(ReadAll(whole + "b\nc", 1 << 16), (std::vector<std::string>{Cut(whole), "c"}));
 }
 
 }  // namespace
