@@ -168,6 +168,8 @@ TEST(RewriteFile, IdentityGivesBackEveryByte) {
   EXPECT_EQ(ReadBytes(folder / "site1.sim"), bytes);
   EXPECT_EQ(outcome.counts.grid, 3);
   EXPECT_EQ(outcome.counts.unchanged, 2);  // the record without its fifth comma and the non-numeric X
+  FileOperations files;
+  EXPECT_EQ(CountRecords(folder / "site1.sim", files).records, outcome.counts.grid + outcome.counts.unchanged);
   // Both keep the backup, deletion asked for or not.
   EXPECT_TRUE(outcome.backupKept);
   EXPECT_EQ(ReadBytes(folder / "site1.BAK"), bytes);
@@ -283,7 +285,9 @@ TEST(RewriteFile, BackupStaysForUnchangedOrFailedRecordsEvenWhenDeletionWasChose
   const Case cases[] = {{"A01,1,P,1,2,", ConversionMethod::Grid, false},
                         {"A01,1,P,1,2,", ConversionMethod::Fallback, false},
                         {"A01,1,P,1,2,", ConversionMethod::Failed, true},
-                        {"A01,1,P,,2,", ConversionMethod::Grid, true}};
+                        {"A01,1,P,,2,", ConversionMethod::Grid, true},
+                        {"A01,1,P,1,2", ConversionMethod::Grid, true},  // no comma after Y
+                        {"A01,1,P,-9999,-9999,", ConversionMethod::Grid, true}};
   for (const Case& c : cases) {
     TempFolder folder;
     WriteBytes(folder / "a.sim", std::string(c.record) + "\r\n");

@@ -271,7 +271,7 @@ TEST(RunConversion, EndOfRunMessageListsWhatTheGridDidNotConvert) {
   };
   WriteBytes(folder / "a.sim", "A01,1,P,1,0,\r\nA01,2,P,1,0,\r\n");
   WriteBytes(folder / "b.sim", "A01,1,P,1,0,\r\nA01,2,P,2,0,\r\nA01,3,P,2,0,\r\n");
-  WriteBytes(folder / "c.sim", "A01,1,P,2,0,\r\nA01,2,P,3,0,\r\nA01,3,P,?,0,\r\n");
+  WriteBytes(folder / "c.sim", "A01,1,P,2,0,\r\nA01,2,P,3,0,\r\nA01,3,P,?,0,\r\nA01,4,P,-9999.000,-9999.000,\r\n");
   RecordingDisplay display;
   const RunSummary summary = RunConversion(Folder(folder.path(), true), display, byX, kNeverCalled);
   EXPECT_EQ(summary.converted, 3);
@@ -288,13 +288,16 @@ TEST(RunConversion, EndOfRunMessageListsWhatTheGridDidNotConvert) {
                                      "  3 ﾊﾟﾗﾒｰﾀ変換 (格子の範囲外、精度が低い): 1 点\n"
                                      "  変換失敗 (-9999 を書き込み): 1 点\n"
                                      "  変換できず元のまま: 1 点\n"
+                                     "  以前の変換失敗の値 (-9999) のため元のまま: 1 点\n"
                                      "  元の座標はﾊﾞｯｸｱｯﾌﾟ " +
                                      Utf8(folder / "c.BAK") + " に残しています");
-  EXPECT_EQ(ReadBytes(folder / "c.sim"), "A01,1,P,2.000,0.000,\r\nA01,2,P,-9999.000,-9999.000,\r\nA01,3,P,?,0,\r\n");
-  EXPECT_EQ(ReadBytes(folder / "c.BAK"), "A01,1,P,2,0,\r\nA01,2,P,3,0,\r\nA01,3,P,?,0,\r\n");
+  EXPECT_EQ(ReadBytes(folder / "c.sim"), "A01,1,P,2.000,0.000,\r\nA01,2,P,-9999.000,-9999.000,\r\nA01,3,P,?,0,\r\n"
+                                         "A01,4,P,-9999.000,-9999.000,\r\n");
+  EXPECT_EQ(ReadBytes(folder / "c.BAK"), "A01,1,P,2,0,\r\nA01,2,P,3,0,\r\nA01,3,P,?,0,\r\nA01,4,P,-9999.000,-9999.000,\r\n");
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"a.sim", "b.sim", "c.BAK", "c.sim"}));
   const RecordCounts& c = summary.files.at(2).counts;
-  EXPECT_EQ((std::vector<int>{c.grid, c.fallback, c.failed, c.unchanged}), (std::vector<int>{0, 1, 1, 1}));
+  EXPECT_EQ((std::vector<int>{c.grid, c.fallback, c.failed, c.unchanged, c.alreadyFailed}),
+            (std::vector<int>{0, 1, 1, 2, 1}));
 }
 
 }  // namespace
