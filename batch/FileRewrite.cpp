@@ -199,8 +199,13 @@ std::error_code MoveBackupAside(const fs::path& backup, FileOperations& files) {
     if (!looked) continue;  // that name is taken
     if (!IsMissing(looked)) return looked;  // the real reason: a name too long, a folder that cannot be searched
     const std::error_code error = files.RenameNoReplace(backup, candidate);
-    if (!error || IsMissing(error)) return {};  // moved, or gone already
-    if (error != std::errc::file_exists) return error;
+    if (!error) return {};
+    if (error == std::errc::file_exists) continue;  // taken since it was looked at
+    // Gone already (another program moved it) is no failure; a name that
+    // cannot be made (some systems say "not found" for one too long) is.
+    FileInfo still;
+    if (IsMissing(error) && IsMissing(files.InspectEntry(backup, still))) return {};
+    return error;
   }
 }
 
@@ -210,14 +215,13 @@ namespace {
 // following what is there: an existing backup is moved aside (MoveBackupAside)
 // and the name tried again.
 std::error_code PlaceBackup(const fs::path& copy, const fs::path& backup, FileOperations& files) {
-  std::error_code error;
   for (int attempt = 0; attempt < kBackupPlacings; ++attempt) {
-    error = files.RenameNoReplace(copy, backup);
+    const std::error_code error = files.RenameNoReplace(copy, backup);
     if (error != std::errc::file_exists) return error;
-    error = MoveBackupAside(backup, files);
-    if (error) return error;
+    if (const std::error_code moved = MoveBackupAside(backup, files)) return moved;
   }
-  return error;
+  // Something puts a name there as fast as it is moved aside.
+  return std::make_error_code(std::errc::file_exists);
 }
 
 struct Locking {

@@ -271,6 +271,33 @@ TEST(SafeSave, ANamePlantedAtTheBackupNameIsNeverWrittenThrough) {
   }
 }
 
+// A name put back at the backup name every time it is moved aside: the
+// run gives up, and the file keeps its former contents (the backup copy is
+// never lost on the way).
+TEST(SafeSave, ABackupNameThatIsTakenAgainAndAgainEndsTheRun) {
+  TempFolder folder;
+  const std::string bytes = ManyRecords(50);
+  WriteBytes(folder / "a.sim", bytes);
+  ScriptedFileOperations files;
+  files.BeforeEach([&](const std::string& operation, const fs::path& path) {
+    if (operation == "RenameNoReplace" && path.filename() == "a.BAK" && !fs::exists(folder / "a.BAK")) {
+      WriteBytes(folder / "a.BAK", "planted\r\n");
+    }
+    return std::error_code();
+  });
+  RecordingDisplay display;
+  Saver saver;
+  const FileOutcome outcome = saver.Run(folder / "a.sim", false, files, display);
+  EXPECT_EQ(outcome.status, FileStatus::Failed);
+  EXPECT_TRUE(ReadBytes(folder / "a.sim") == bytes);
+  EXPECT_EQ(TemporariesIn(folder.path()), 0u);
+  for (const std::string& name : NamesIn(folder.path())) {
+    if (name != "a.sim") {
+      EXPECT_EQ(ReadBytes(folder / name), "planted\r\n") << name;
+    }
+  }
+}
+
 // Another program writes to the file, saves over it (a new file under its
 // name) or deletes it while the run reads it or just before the replace:
 // the file is left as that program left it, the run says so and keeps what

@@ -1,0 +1,87 @@
+// A conversion run that ends its own process, without any cleanup, at one
+// exact moment of the safe save: before or after the n-th call of a file
+// operation. The same as a kill or a power failure at that moment, on every
+// system (SIGKILL to itself; TerminateProcess on Windows), for CrashTest.
+//
+//   tenkova-crash-tool OPERATION N before|after TARGET [--folder] [--delete-backup]
+//
+// Converts TARGET (one file, or every .sim file of a folder) with X + 1,
+// Y + 1 and three decimals. Exit status 3 when the moment never came.
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <signal.h>
+#endif
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ScriptedFileOperations.h"
+#include "batch/ConversionRequest.h"
+#include "batch/RunConversion.h"
+#include "common/Platform.h"
+
+namespace {
+
+// The exit status of a process that ended this way.
+constexpr int kDied = 137;
+constexpr int kMomentNotReached = 3;
+
+[[noreturn]] void Die() {
+#ifdef _WIN32
+  ::TerminateProcess(::GetCurrentProcess(), kDied);
+#else
+  ::raise(SIGKILL);
+#endif
+  std::_Exit(kDied);
+}
+
+class QuietDisplay : public tenkova::RunDisplay {
+ public:
+  void SetStatus(std::string_view) override {}
+  void SetBusy(bool) override {}
+  void Repaint() override {}
+  void SetFileProgress(std::int32_t, std::int32_t, std::int32_t) override {}
+  void ShowFileProgress(bool) override {}
+  void SetLineProgress(std::int32_t, std::int32_t, std::int32_t) override {}
+  void ShowLineProgress(bool) override {}
+  void ShowMessage(std::string_view) override {}
+  void ClearTarget(tenkova::Target) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments = tenkova::Utf8Arguments(argc, argv);
+  if (arguments.size() < 5) return 2;
+  const std::string operation = arguments[1];
+  const int at = std::atoi(arguments[2].c_str());
+  const bool before = arguments[3] == "before";
+  bool folder = false;
+  bool deleteBackup = false;
+  for (std::size_t k = 5; k < arguments.size(); ++k) {
+    folder = folder || arguments[k] == "--folder";
+    deleteBackup = deleteBackup || arguments[k] == "--delete-backup";
+  }
+
+  tenkova::testing::ScriptedFileOperations files;
+  if (before) {
+    files.Before(operation, at, []() -> std::error_code { Die(); });
+  } else {
+    files.After(operation, at, [] { Die(); });
+  }
+  tenkova::ConversionRequest request;
+  request.target = folder ? tenkova::Target::Folder : tenkova::Target::OneFile;
+  (folder ? request.folderPath : request.simaPath) = tenkova::PathFromUtf8(arguments[4]);
+  request.deleteBackup = deleteBackup;
+  request.outputPattern = tenkova::OutputPatternFor(3);
+  const tenkova::PointConversion addOne = [](double x, double y) {
+    return tenkova::ConvertedPoint{x + 1, y + 1, tenkova::ConversionMethod::Grid};
+  };
+  QuietDisplay display;
+  tenkova::RunConversion(request, display, addOne, addOne, nullptr, files);
+  return kMomentNotReached;
+}
