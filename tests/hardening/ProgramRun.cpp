@@ -43,6 +43,10 @@ Program::Program(const std::vector<std::string>& argv, const std::filesystem::pa
     rssPath_ = scratch / ("program-" + std::to_string(serial) + ".rss");
     full = {kTime, "-f", "%M", "-o", rssPath_.string()};
   }
+  if (options.addressSpaceKb > 0) {
+    full.insert(full.end(), {"/bin/sh", "-c", "ulimit -v " + std::to_string(options.addressSpaceKb) + " && exec \"$@\"",
+                             "sh"});
+  }
   if (options.withoutFileAccessOverride && geteuid() == 0) {
     full.insert(full.end(), {kSetpriv, "--bounding-set=-dac_override,-dac_read_search", "--"});
   }
@@ -53,8 +57,10 @@ Program::Program(const std::vector<std::string>& argv, const std::filesystem::pa
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const std::string in = options.stdinPath.empty() ? std::string("/dev/null") : options.stdinPath.string();
+  const std::string out = options.stdoutPath.empty() ? outPath_.string() : options.stdoutPath.string();
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int rc = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -90,7 +96,7 @@ ProgramResult Program::Wait() {
     const std::size_t begin = last == std::string::npos ? 0 : text.rfind('\n', last);
     result_.maxRssKb = std::atol(text.c_str() + (begin == std::string::npos ? 0 : begin + 1));
   }
-  result_.out = ReadAll(outPath_);
+  result_.out = ReadAll(outPath_);  // empty when stdout went elsewhere
   result_.err = ReadAll(errPath_);
   return result_;
 }

@@ -29,6 +29,13 @@ struct ProgramOptions {
   // high-water mark of the process image an exec replaces into the child's
   // figure, and that image is a copy of, or shares, the parent's.)
   bool measurePeakMemory = false;
+  // Standard input from this file instead of /dev/null, standard output to
+  // this file (/dev/full, say) instead of one in scratch.
+  std::filesystem::path stdinPath;
+  std::filesystem::path stdoutPath;
+  // The program's address space limited to this many KiB (ulimit -v), so
+  // that it runs out of memory; 0 for no limit.
+  long addressSpaceKb = 0;
 };
 
 class Program {
