@@ -10,7 +10,9 @@
 namespace tenkova {
 
 // The path the report is written to: the file a symbolic link at report
-// leads to (the link itself stays), else report itself.
+// leads to (the link itself stays), else report itself. A link that leads
+// to nothing is not followed (it could lead anywhere this user may write):
+// the report takes the link's place.
 std::filesystem::path ReportDestination(const std::filesystem::path& report);
 
 // Why the report may not be written at report for this run (UTF-8), or

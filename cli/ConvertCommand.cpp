@@ -53,9 +53,9 @@ void PrintCounts(const FileOutcome& file) {
                             ", unchanged " + std::to_string(c.unchanged));
 }
 
-// Every file asked for converted, every record of it converted, nothing
-// left over: the only run that exits 0.
-bool AllConverted(const RunSummary& summary) {
+}  // namespace
+
+bool EverythingConverted(const RunSummary& summary) {
   if (summary.nothingToConvert || summary.converted == 0 || summary.stopped) return false;
   for (const FileOutcome& file : summary.files) {
     if (file.status == FileStatus::Duplicate) continue;  // converted under its first name
@@ -65,6 +65,8 @@ bool AllConverted(const RunSummary& summary) {
   }
   return true;
 }
+
+namespace {
 
 // The report's own temporary file (see CreateTemporaryFile), put in place
 // of the report at the end.
@@ -136,7 +138,7 @@ int RunConvert(const ConvertOptions& options) {
       RunConversion(*request, display, engine.TokyoToJgd(), engine.JgdToTokyo(), report.get(), files, locks);
   display.ClearProgress();
 
-  bool ok = AllConverted(summary);
+  bool ok = EverythingConverted(summary);
   for (const FileOutcome& file : summary.files) {
     if (file.status == FileStatus::Converted) PrintCounts(file);
   }
