@@ -6,7 +6,11 @@
 //   /usr/bin/time -v build/bench/bench/bench_file_rewrite --benchmark_repetitions=5
 //
 // items_per_second is records per second; the copy's is the same count, so
-// the two rates compare directly.
+// the two rates compare directly. The rewrite runs with the backup deleted
+// (/0: the copy never synced nor named) and kept (/1: synced and named),
+// each once as it is and once without the syncs (NoSync), so that the cost
+// of forcing the data to the disk shows apart; BM_ReplaceSmallFile times
+// the atomic replace itself (a rename and the folder's sync).
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +26,7 @@
 #include "batch/RecordRewrite.h"
 #include "common/LineReader.h"
 #include "common/Platform.h"
+#include "common/SafeFile.h"
 
 namespace tenkova {
 namespace {
@@ -95,24 +100,68 @@ void BM_PlainCopy(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(sample.path())));
 }
 
-void BM_RewriteFileIdentity(benchmark::State& state) {
+// The safe save without forcing anything to the disk: what the syncs cost
+// is the difference. (For measuring only: a rewrite never runs so.)
+class NoSyncFileOperations : public FileOperations {
+ public:
+  std::error_code Sync(std::FILE* file) override {
+    return std::fflush(file) == 0 ? std::error_code() : std::make_error_code(std::errc::io_error);
+  }
+  std::error_code Replace(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    return error;
+  }
+  std::error_code RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    std::error_code error;
+    if (std::filesystem::exists(to)) return std::make_error_code(std::errc::file_exists);
+    std::filesystem::rename(from, to, error);
+    return error;
+  }
+};
+
+template <typename Files>
+void RewriteFileIdentity(benchmark::State& state) {
   const SampleFile& sample = Sample();
   const NumberPattern pattern(OutputPatternFor(4));
   const PointConversion identity = [](double x, double y) { return ConvertedPoint{x, y, ConversionMethod::Grid}; };
   NullDisplay display;
   RewriteSettings settings;
-  settings.deleteBackup = true;
+  settings.deleteBackup = state.range(0) == 0;
   settings.lineCount = sample.lines();
   settings.pattern = &pattern;
   settings.conversion = &identity;
   settings.display = &display;
-  FileOperations files;
+  Files files;
+  const std::filesystem::path backup = BackupPathFor(sample.path());
   for (auto _ : state) {
     const FileOutcome outcome = RewriteFile(sample.path(), settings, files);
     if (outcome.status != FileStatus::Converted || outcome.counts.grid != kRecords) state.SkipWithError("rewrite failed");
+    state.PauseTiming();
+    std::error_code ignored;
+    std::filesystem::remove(backup, ignored);
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(sample.path())));
+}
+
+void BM_RewriteFileIdentity(benchmark::State& state) { RewriteFileIdentity<FileOperations>(state); }
+void BM_RewriteFileIdentityNoSync(benchmark::State& state) { RewriteFileIdentity<NoSyncFileOperations>(state); }
+
+// A small new file synced and put in the place of another: the rename and
+// the folder's sync that every rewrite adds once (twice with its backup).
+void BM_ReplaceSmallFile(benchmark::State& state) {
+  const SampleFile& sample = Sample();
+  const std::filesystem::path target = sample.folder() / "small.sim";
+  for (auto _ : state) {
+    TemporaryFile temporary;
+    if (CreateTemporaryFile(sample.folder(), temporary)) state.SkipWithError("no temporary file");
+    std::fputs("A01,1,P,1,2,\r\n", temporary.file);
+    SyncFile(temporary.file);
+    std::fclose(temporary.file);
+    if (ReplaceAtomically(temporary.path, target)) state.SkipWithError("replace failed");
+  }
 }
 
 // The record rewrite alone, on lines held in memory: what the rewrite costs
@@ -147,7 +196,9 @@ void BM_RewriteRecordsInMemory(benchmark::State& state) {
 
 // Alternating, so that both see the same state of the machine.
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RewriteFileIdentity)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RewriteFileIdentity)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RewriteFileIdentityNoSync)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplaceSmallFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RewriteRecordsInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
