@@ -44,6 +44,8 @@ std::error_code FileOperations::CreateTemporary(const std::filesystem::path& fol
 
 std::error_code FileOperations::Sync(std::FILE* file) { return SyncFile(file); }
 
+void FileOperations::StartWriteBack(std::FILE* file) { tenkova::StartWriteBack(file); }
+
 std::error_code FileOperations::KeepAttributes(std::FILE* file, const FileInfo& original, bool keepModified) {
   return tenkova::KeepAttributes(file, original, keepModified);
 }

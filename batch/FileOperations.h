@@ -34,6 +34,7 @@ class FileOperations {
   // The calls of common/SafeFile.h.
   virtual std::error_code CreateTemporary(const std::filesystem::path& folder, TemporaryFile& temporary);
   virtual std::error_code Sync(std::FILE* file);
+  virtual void StartWriteBack(std::FILE* file);
   virtual std::error_code KeepAttributes(std::FILE* file, const FileInfo& original, bool keepModified);
   virtual std::error_code Inspect(const std::filesystem::path& path, FileInfo& info);
   virtual std::error_code InspectEntry(const std::filesystem::path& path, FileInfo& info);

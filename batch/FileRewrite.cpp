@@ -17,6 +17,10 @@ namespace fs = std::filesystem;
 
 // Written bytes are gathered and handed to the system in blocks of this size.
 constexpr std::size_t kWriteBlock = 1 << 16;
+// Bytes of the converted copy after which the system is asked to start
+// writing both copies to the disk, so that their syncs at the end find
+// little left to do.
+constexpr std::size_t kWriteBackBlock = std::size_t{8} << 20;
 // Lines between two questions whether the run is to stop (a power of two).
 constexpr std::int32_t kStopCheckLines = 4096;
 // Names tried for the backup before giving up: each try moves aside what
@@ -314,6 +318,8 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
   // RewriteRecord to the new contents.
   std::string problem;
   bool stopped = false;
+  // A copy that is to be deleted is never synced: no need to hurry it.
+  const bool keepingCopy = !settings.deleteBackup;
   LineReader reader(in.file);
   try {
     std::string copyProblem;
@@ -325,12 +331,19 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
     });
     std::string buffer;
     buffer.reserve(2 * kWriteBlock);
+    std::size_t unsynced = 0;
     auto flush = [&]() {
       errno = 0;
       if (files.Write(buffer.data(), buffer.size(), converted.file()) != buffer.size()) {
         problem = Text(path) + " の変換後の内容を書き込めないため、変換しませんでした" + Reason(LastError());
       }
+      unsynced += buffer.size();
       buffer.clear();
+      if (unsynced >= kWriteBackBlock) {
+        files.StartWriteBack(converted.file());
+        if (keepingCopy) files.StartWriteBack(copy.file());
+        unsynced = 0;
+      }
     };
     std::string_view line;
     std::int32_t i = 0;

@@ -235,6 +235,13 @@ std::error_code SyncFile(std::FILE* file) {
   return {};
 }
 
+void StartWriteBack(std::FILE* file) {
+  if (std::fflush(file) != 0) return;
+#ifdef __linux__
+  ::sync_file_range(::fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 std::error_code KeepAttributes(std::FILE* file, const FileInfo& original, bool keepModified) {
   errno = 0;
   if (std::fflush(file) != 0) return ErrnoError();  // no later write may change the time

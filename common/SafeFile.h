@@ -77,6 +77,12 @@ bool IsTemporaryFileName(const std::filesystem::path& name);
 // FlushFileBuffers).
 std::error_code SyncFile(std::FILE* file);
 
+// Starts writing what the stream holds to the disk without waiting for it
+// (Linux: sync_file_range), so that the SyncFile at the end has less left
+// to wait for. Only a hint: nothing elsewhere, and a failure is SyncFile's
+// to report.
+void StartWriteBack(std::FILE* file);
+
 // Gives the open file the permission bits of original and, where this
 // process may set them, its owner and group (a file of another user stays
 // this user's); with keepModified also its modification time. Call after
