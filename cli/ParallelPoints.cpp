@@ -200,6 +200,13 @@ ParallelPointsResult ConvertPointsInParallel(LineReader& reader, const CalcMain&
                                              const PointsOptions& options, int jobs, std::FILE* out,
                                              std::FILE* err) {
   ParallelPointsResult result;
+  // The slot texts as one thread would hold them after the blocks written
+  // so far: at first the loaded engine's (read before any worker starts).
+  std::array<std::string, kSlotCount> slotTexts;
+  {
+    const auto slots = SlotsOf(loaded.Slots());
+    for (std::size_t k = 0; k < kSlotCount; ++k) slotTexts[k] = slots[k]->Text();
+  }
   Pipeline pipeline(loaded, options);
   std::vector<std::thread> workers;
   for (int k = 0; k < jobs; ++k) workers.emplace_back([&pipeline] { pipeline.Worker(); });
@@ -209,13 +216,6 @@ ParallelPointsResult ConvertPointsInParallel(LineReader& reader, const CalcMain&
   // is: about 1.5 MB a block with the slot texts.
   std::deque<std::unique_ptr<Block>> inFlight;
   const std::size_t maxInFlight = 2 * static_cast<std::size_t>(jobs);
-  // The slot texts as one thread would hold them after the blocks written
-  // so far: at first the loaded engine's.
-  std::array<std::string, kSlotCount> slotTexts;
-  {
-    const auto slots = SlotsOf(loaded.Slots());
-    for (std::size_t k = 0; k < kSlotCount; ++k) slotTexts[k] = slots[k]->Text();
-  }
   auto writeFront = [&] {
     Block& front = *inFlight.front();
     pipeline.WaitDone(front);
