@@ -76,7 +76,14 @@ std::error_code FromHandle(HANDLE handle, FileInfo& info) {
   info.modified = FromFiletime(data.ftLastWriteTime);
   info.mode = data.dwFileAttributes;
   info.links = data.nNumberOfLinks;
-  info.symlink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  // A reparse point is a link only with a link's tag: files kept by a
+  // cloud service (OneDrive) are reparse points too, and ordinary files.
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)) {
+      info.symlink = tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT;
+    }
+  }
   info.regular = (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0 && !info.symlink;
   return {};
 }
