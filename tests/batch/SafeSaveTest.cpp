@@ -226,8 +226,9 @@ TEST(SafeSave, StoppedMidFileTheFileIsAsItWasAndNothingIsLeft) {
 // moved aside, the file it leads to is never written, and the backup gets
 // its name all the same.
 TEST(SafeSave, ANamePlantedAtTheBackupNameIsNeverWrittenThrough) {
-  enum class Plant { Link, DanglingLink, File };
-  for (const Plant plant : {Plant::Link, Plant::DanglingLink, Plant::File}) {
+  enum class Plant { File, Link, DanglingLink };
+  bool linksMade = true;
+  for (const Plant plant : {Plant::File, Plant::Link, Plant::DanglingLink}) {
     for (const bool atTheLastMoment : {false, true}) {
       SCOPED_TRACE(static_cast<int>(plant) * 2 + atTheLastMoment);
       TempFolder folder;
@@ -252,7 +253,10 @@ TEST(SafeSave, ANamePlantedAtTheBackupNameIsNeverWrittenThrough) {
       RecordingDisplay display;
       Saver saver;
       const FileOutcome outcome = saver.Run(folder / "a.sim", false, files, display);
-      if (!planted) GTEST_SKIP() << "symbolic links cannot be made here";
+      if (!planted) {
+        linksMade = false;
+        continue;
+      }
       ASSERT_EQ(outcome.status, FileStatus::Converted) << outcome.error;
       EXPECT_TRUE(ReadBytes(folder / "victim.txt") == "somebody else's\r\n");
       EXPECT_FALSE(fs::exists(folder / "nowhere.txt"));
@@ -269,6 +273,7 @@ TEST(SafeSave, ANamePlantedAtTheBackupNameIsNeverWrittenThrough) {
       EXPECT_TRUE(ReadBytes(folder / "a.sim") == ManyRecordsConverted(50));
     }
   }
+  if (!linksMade) GTEST_SKIP() << "symbolic links cannot be made here: only planted files were tried";
 }
 
 // A name put back at the backup name every time it is moved aside: the
