@@ -7,4 +7,4 @@ jobs=$(nproc)
 cmake -S . -B build/tsan-cli -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENKOVA_BUILD_APP=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
 cmake --build build/tsan-cli -j "$jobs" --target tenkova-cli cli_tests
-build/tsan-cli/tests/cli/cli_tests --gtest_brief=1 --gtest_filter='PointsCommandTest.*'
+build/tsan-cli/tests/cli/cli_tests --gtest_brief=1 --gtest_filter='PointsCommandTest.*:SafeSaveCli.Parallel*'
