@@ -20,7 +20,7 @@ constexpr std::size_t kWriteBlock = 1 << 16;
 // Bytes of the converted copy after which the system is asked to start
 // writing both copies to the disk, so that their syncs at the end find
 // little left to do.
-constexpr std::size_t kWriteBackBlock = std::size_t{8} << 20;
+constexpr std::size_t kWriteBackBlock = std::size_t{1} << 20;
 // Lines between two questions whether the run is to stop (a power of two).
 constexpr std::int32_t kStopCheckLines = 4096;
 // Names tried for the backup before giving up: each try moves aside what
