@@ -321,8 +321,8 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
   // A copy that is to be deleted is never synced: no need to hurry it.
   const bool keepingCopy = !settings.deleteBackup;
   LineReader reader(in.file);
+  std::string copyProblem;
   try {
-    std::string copyProblem;
     reader.CopyBytesTo([&](std::string_view bytes) {
       errno = 0;
       if (copyProblem.empty() && files.Write(bytes.data(), bytes.size(), copy.file()) != bytes.size()) {

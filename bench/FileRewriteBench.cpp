@@ -104,6 +104,7 @@ void BM_PlainCopy(benchmark::State& state) {
 // is the difference. (For measuring only: a rewrite never runs so.)
 class NoSyncFileOperations : public FileOperations {
  public:
+  void StartWriteBack(std::FILE*) override {}
   std::error_code Sync(std::FILE* file) override {
     return std::fflush(file) == 0 ? std::error_code() : std::make_error_code(std::errc::io_error);
   }
