@@ -51,10 +51,8 @@ void SplitAsFarAsTheCommasGo(std::string_view line, const std::size_t* comma, st
   }
 }
 
-}  // namespace
-
-bool SplitRecord(std::string_view line, RecordFields& fields) {
-  if (!IsA01Record(line)) return false;
+// SplitRecord for a line known to be an A01 record.
+bool SplitFields(std::string_view line, RecordFields& fields) {
   std::size_t comma[5];
   std::size_t from = 0;
   for (std::size_t k = 0; k < 5; ++k) {
@@ -75,6 +73,10 @@ bool SplitRecord(std::string_view line, RecordFields& fields) {
   return true;
 }
 
+}  // namespace
+
+bool SplitRecord(std::string_view line, RecordFields& fields) { return IsA01Record(line) && SplitFields(line, fields); }
+
 RecordRewrite RewriteRecord(std::string_view line, const NumberPattern& pattern, const PointConversion& conversion,
                             std::string& out) {
   RecordRewrite result;
@@ -84,7 +86,7 @@ RecordRewrite RewriteRecord(std::string_view line, const NumberPattern& pattern,
     return result;
   }
   result.isRecord = true;
-  result.split = SplitRecord(line, result.fields);
+  result.split = SplitFields(line, result.fields);
   if (!result.split) {
     result.xBefore = result.yBefore = result.xAfter = result.yAfter = kNotANumber;
     out.append(line);
