@@ -45,6 +45,9 @@ void Count(RecordCounts& counts, RecordOutcome outcome) {
     case RecordOutcome::Unchanged:
       CountUp(counts.unchanged);
       break;
+    case RecordOutcome::Converted:
+      CountUp(counts.converted);
+      break;
   }
 }
 

@@ -22,6 +22,8 @@ RecordOutcome OutcomeOf(ConversionMethod method) {
       return RecordOutcome::Fallback;
     case ConversionMethod::Failed:
       return RecordOutcome::Failed;
+    case ConversionMethod::NoDatumShift:
+      return RecordOutcome::Converted;
   }
   return RecordOutcome::Failed;
 }

@@ -19,6 +19,7 @@ struct RecordCounts {
   std::int32_t fallback = 0;   // converted by the three-parameter translation
   std::int32_t failed = 0;     // the conversion gave the failure result (-9999)
   std::int32_t unchanged = 0;  // written back unchanged: X or Y not a number, or a non-finite result
+  std::int32_t converted = 0;  // converted by correction grids alone (a run without TKY2JGD step)
 };
 
 enum class FileStatus {
@@ -45,7 +46,7 @@ struct RunSummary {
 };
 
 // One A01 record as the run rewrote it, for reports.
-enum class RecordOutcome { Grid, Fallback, Failed, Unchanged };
+enum class RecordOutcome { Grid, Fallback, Failed, Unchanged, Converted };
 
 struct RecordEvent {
   const std::filesystem::path& file;

@@ -38,6 +38,8 @@ std::string_view OutcomeName(RecordOutcome outcome) {
       return "failed";
     case RecordOutcome::Unchanged:
       return "unchanged";
+    case RecordOutcome::Converted:
+      return "converted";
   }
   return "unchanged";
 }

@@ -39,6 +39,8 @@ inline std::string_view MethodName(ConversionMethod method) {
       return "fallback";
     case ConversionMethod::Failed:
       return "failed";
+    case ConversionMethod::NoDatumShift:
+      return "";
   }
   return "failed";
 }
