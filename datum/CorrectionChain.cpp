@@ -16,7 +16,8 @@ std::uint16_t Bit(std::size_t k) { return static_cast<std::uint16_t>(1u << k); }
 InverseOutcome InvertCorrection(const CorrectionGrid& grid, double latAfter, double lonAfter, double& lat,
                                 double& lon, double& dH) {
   Correction c;
-  if (!grid.Lookup(latAfter, lonAfter, c)) {
+  MeshCorners mesh;  // the steps nearly always stay in one mesh
+  if (!grid.Lookup(latAfter, lonAfter, c, mesh)) {
     lat = latAfter;
     lon = lonAfter;
     dH = 0;
@@ -32,7 +33,7 @@ InverseOutcome InvertCorrection(const CorrectionGrid& grid, double latAfter, dou
   double latN = latAfter - c.dB / kSecondsPerDegree;
   double lonN = lonAfter - c.dL / kSecondsPerDegree;
   for (int step = 0; step < kInverseMostSteps; ++step) {
-    if (!grid.Lookup(latN, lonN, c)) return InverseOutcome::Failed;
+    if (!grid.Lookup(latN, lonN, c, mesh)) return InverseOutcome::Failed;
     const double latNext = latAfter - c.dB / kSecondsPerDegree;
     const double lonNext = lonAfter - c.dL / kSecondsPerDegree;
     const bool settled = std::fabs(latNext - latN) * kSecondsPerDegree < kInverseToleranceSeconds &&

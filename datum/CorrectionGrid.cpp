@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "datum/GridLookup.h"
+#include "datum/MeshCode.h"
 
 namespace tenkova {
 
@@ -13,6 +13,25 @@ CorrectionGrid::CorrectionGrid(CorrectionColumns columns, std::unique_ptr<GridPa
 bool CorrectionGrid::Lookup(double lat, double lon, Correction& correction) const {
   MeshCorners c;
   if (!FindMeshCorners(*table_, lat, lon, c)) return false;
+  correction = Interpolate(c);
+  return true;
+}
+
+bool CorrectionGrid::Lookup(double lat, double lon, Correction& correction, MeshCorners& last) const {
+  if (!(lat >= 20 && lat <= 46 && lon >= 120 && lon <= 154)) return false;
+  const MeshPosition base = LatLon2MeshCode(lat, lon);
+  if (base.Code == last.code) {
+    last.x = base.LonFraction;
+    last.y = base.LatFraction;
+  } else if (!FindCornerRows(*table_, base, last)) {
+    last = MeshCorners{};
+    return false;
+  }
+  correction = Interpolate(last);
+  return true;
+}
+
+Correction CorrectionGrid::Interpolate(const MeshCorners& c) const {
   const GridParameterTable& t = *table_;
   Correction result;
   if (CorrectsPosition()) {
@@ -23,8 +42,7 @@ bool CorrectionGrid::Lookup(double lat, double lon, Correction& correction) cons
     const auto h = [this](std::int32_t row) { return heights_[static_cast<std::size_t>(row)]; };
     result.dH = InterpolateBilinear(h(c.sw), h(c.se), h(c.nw), h(c.ne), c.x, c.y);
   }
-  correction = result;
-  return true;
+  return result;
 }
 
 }  // namespace tenkova

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "datum/GridLookup.h"
 #include "datum/GridParameterTable.h"
 
 namespace tenkova {
@@ -56,7 +57,14 @@ class CorrectionGrid {
   // corners are found as for the TKY2JGD grid (FindMeshCorners).
   bool Lookup(double lat, double lon, Correction& correction) const;
 
+  // The same, keeping in last the corner rows of the mesh it found: a point
+  // in the same mesh as the one before (the steps of an inverse) needs no
+  // search. last starts default-constructed; one per sequence of lookups.
+  bool Lookup(double lat, double lon, Correction& correction, MeshCorners& last) const;
+
  private:
+  Correction Interpolate(const MeshCorners& c) const;
+
   CorrectionColumns columns_;
   std::unique_ptr<GridParameterTable> table_;
   std::vector<float> heights_;  // metres, by row of table_

@@ -1,7 +1,8 @@
 #include "datum/CorrectionGridFile.h"
 
 #include <cerrno>
-#include <charconv>
+#include <limits>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "common/LineReader.h"
+#include "common/NumberText.h"
 #include "common/Platform.h"
 
 namespace tenkova {
@@ -47,22 +49,20 @@ bool ReadMeshCode(std::string_view line, std::size_t& i, std::int32_t& code) {
   return true;
 }
 
-// A signed decimal without exponent ("-0.12345", "5.", ".5") to the nearest
-// float.
+// A signed decimal without exponent ("-0.12345", "5.", ".5"): the double
+// the project's number reader gives, then the nearest float to it.
 bool ReadValue(std::string_view line, std::size_t& i, float& value) {
-  bool negative = false;
-  if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
   const std::size_t start = i;
+  if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
   std::size_t digits = 0;
   for (; i < line.size() && IsDigit(line[i]); ++i) ++digits;
   if (i < line.size() && line[i] == '.') {
     for (++i; i < line.size() && IsDigit(line[i]); ++i) ++digits;
   }
   if (digits == 0) return false;
-  float magnitude = 0;
-  const auto result = std::from_chars(line.data() + start, line.data() + i, magnitude, std::chars_format::fixed);
-  if (result.ec != std::errc() || result.ptr != line.data() + i) return false;
-  value = negative ? -magnitude : magnitude;
+  const std::optional<double> number = ReadPlainNumber(line.substr(start, i - start));
+  if (!number || !(std::fabs(*number) <= std::numeric_limits<float>::max())) return false;
+  value = static_cast<float>(*number);
   return true;
 }
 

@@ -13,7 +13,10 @@ double InterpolateBilinear(double sw, double se, double nw, double ne, double x,
 
 bool FindMeshCorners(const GridParameterTable& table, double lat, double lon, MeshCorners& corners) {
   if (!(lat >= 20 && lat <= 46 && lon >= 120 && lon <= 154)) return false;
-  const MeshPosition base = LatLon2MeshCode(lat, lon);
+  return FindCornerRows(table, LatLon2MeshCode(lat, lon), corners);
+}
+
+bool FindCornerRows(const GridParameterTable& table, const MeshPosition& base, MeshCorners& corners) {
   const auto neighbours = NeighbourMeshCodes(base);
 
   const std::int32_t sw = table.FindRow(base.Code, 0);
@@ -24,7 +27,7 @@ bool FindMeshCorners(const GridParameterTable& table, double lat, double lon, Me
   if (nw < 0) return false;
   const std::int32_t ne = table.FindRow(neighbours[2].Code, nw);
   if (ne < 0) return false;
-  corners = {sw, se, nw, ne, base.LonFraction, base.LatFraction};
+  corners = {base.Code, sw, se, nw, ne, base.LonFraction, base.LatFraction};
   return true;
 }
 
