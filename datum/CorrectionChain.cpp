@@ -16,7 +16,7 @@ std::uint16_t Bit(std::size_t k) { return static_cast<std::uint16_t>(1u << k); }
 InverseOutcome InvertCorrection(const CorrectionGrid& grid, double latAfter, double lonAfter, double& lat,
                                 double& lon, double& dH) {
   Correction c;
-  MeshCorners mesh;  // the steps nearly always stay in one mesh
+  CorrectionGrid::Cell mesh;  // the steps nearly always stay in one mesh
   if (!grid.Lookup(latAfter, lonAfter, c, mesh)) {
     lat = latAfter;
     lon = lonAfter;

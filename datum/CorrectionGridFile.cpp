@@ -121,8 +121,8 @@ CorrectionGridLoad ReadCorrectionGrid(const std::filesystem::path& path) {
     load.message = Refusal("補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙを開けません（" + ErrorText(errno) + "）。", path);
     return load;
   }
-  std::unique_ptr<GridParameterTable> table;
-  std::vector<float> heights;
+  std::vector<CorrectionRecord> records;
+  std::vector<std::int32_t> lines;  // the line of each record, for the messages
   std::string header;
   int columns = 0;  // the values per record, from the first record
   LineReader reader(file);
@@ -150,7 +150,6 @@ CorrectionGridLoad ReadCorrectionGrid(const std::filesystem::path& path) {
         continue;
       }
       columns = count;
-      table = std::make_unique<GridParameterTable>();
     } else {
       std::size_t i = 0;
       SkipBlanks(line, i);
@@ -173,13 +172,12 @@ CorrectionGridLoad ReadCorrectionGrid(const std::filesystem::path& path) {
       refusal = LineText(lineNumber) + "の補正値が大きすぎます。";
       break;
     }
-    const bool horizontal = kind != CorrectionColumns::Height;
-    const bool appended = horizontal ? table->Append(code, values[0], values[1]) : table->Append(code, 0, 0);
-    if (!appended) {
-      refusal = "補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙの記録が" + std::to_string(GridParameterTable::kCapacity) + "件を超えています。";
+    if (records.size() >= static_cast<std::size_t>(kMaxCorrectionRecords)) {
+      refusal = "補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙの記録が" + std::to_string(kMaxCorrectionRecords) + "件を超えています。";
       break;
     }
-    if (kind != CorrectionColumns::Horizontal) heights.push_back(values[columns - 1]);
+    records.push_back({code, {values[0], values[1], values[2]}});
+    lines.push_back(lineNumber);
   }
   const bool failed = reader.Failed();
   std::fclose(file);
@@ -189,9 +187,17 @@ CorrectionGridLoad ReadCorrectionGrid(const std::filesystem::path& path) {
     load.message = Refusal(refusal, path);
     return load;
   }
-  table->BuildIndex();
-  load.grid = std::make_unique<const CorrectionGrid>(static_cast<CorrectionColumns>(columns), std::move(table),
-                                                     std::move(heights), std::move(header));
+  CorrectionGrid::Placement placement;
+  auto grid = std::make_unique<const CorrectionGrid>(static_cast<CorrectionColumns>(columns), records,
+                                                     std::move(header), placement);
+  if (!placement.ok) {
+    const std::string where = LineText(lines[placement.record]);
+    load.message = Refusal(where + (placement.duplicate ? "のﾒｯｼｭｺｰﾄﾞは前の記録と重複しています。"
+                                                       : "のﾒｯｼｭｺｰﾄﾞは3次ﾒｯｼｭのｺｰﾄﾞではありません。"),
+                           path);
+    return load;
+  }
+  load.grid = std::move(grid);
   return load;
 }
 

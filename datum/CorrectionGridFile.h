@@ -32,6 +32,9 @@ inline constexpr std::int32_t kMaxCorrectionHeaderLines = 100;
 inline constexpr double kMaxCorrectionSeconds = 100;
 inline constexpr double kMaxCorrectionMetres = 100;
 
+// Records a file may hold, as many as a TKY2JGD parameter file.
+inline constexpr std::int32_t kMaxCorrectionRecords = 500000;
+
 struct CorrectionGridLoad {
   std::unique_ptr<const CorrectionGrid> grid;  // null when refused
   std::string message;                         // UTF-8 refusal: what, the line, the file
@@ -40,8 +43,9 @@ struct CorrectionGridLoad {
 // Refuses (grid null) a file that cannot be opened or read, one without a
 // record in its first kMaxCorrectionHeaderLines + 1 lines, a malformed record
 // or one whose count of values differs from the first record's (the message
-// names the line), a correction beyond the plausible bounds, more than
-// GridParameterTable::kCapacity records, or no record at all. Blank lines
+// names the line), a correction beyond the plausible bounds, a mesh code
+// that is no third-order mesh code (a second-order digit above 7) or comes
+// twice, more than kMaxCorrectionRecords records, or no record at all. Blank lines
 // after the last record are ignored; a blank line followed by a record is
 // malformed.
 CorrectionGridLoad ReadCorrectionGrid(const std::filesystem::path& path);

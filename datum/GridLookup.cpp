@@ -11,32 +11,26 @@ double InterpolateBilinear(double sw, double se, double nw, double ne, double x,
   return ((sw + a * x) + b * y) + (c * x) * y;
 }
 
-bool FindMeshCorners(const GridParameterTable& table, double lat, double lon, MeshCorners& corners) {
-  if (!(lat >= 20 && lat <= 46 && lon >= 120 && lon <= 154)) return false;
-  return FindCornerRows(table, LatLon2MeshCode(lat, lon), corners);
-}
-
-bool FindCornerRows(const GridParameterTable& table, const MeshPosition& base, MeshCorners& corners) {
+GridShift LookupGridShift(const GridParameterTable& table, double lat, double lon) {
+  const GridShift none{NoGridValue, NoGridValue};
+  if (!(lat >= 20 && lat <= 46 && lon >= 120 && lon <= 154)) return none;
+  const MeshPosition base = LatLon2MeshCode(lat, lon);
   const auto neighbours = NeighbourMeshCodes(base);
 
   const std::int32_t sw = table.FindRow(base.Code, 0);
-  if (sw < 0) return false;
+  if (sw < 0) return none;
   const std::int32_t se = table.FindRow(neighbours[0].Code, sw);
-  if (se < 0) return false;
+  if (se < 0) return none;
   const std::int32_t nw = table.FindRow(neighbours[1].Code, se);
-  if (nw < 0) return false;
+  if (nw < 0) return none;
   const std::int32_t ne = table.FindRow(neighbours[2].Code, nw);
-  if (ne < 0) return false;
-  corners = {base.Code, sw, se, nw, ne, base.LonFraction, base.LatFraction};
-  return true;
-}
+  if (ne < 0) return none;
 
-GridShift LookupGridShift(const GridParameterTable& table, double lat, double lon) {
-  MeshCorners c;
-  if (!FindMeshCorners(table, lat, lon, c)) return {NoGridValue, NoGridValue};
+  const double x = base.LonFraction;
+  const double y = base.LatFraction;
   GridShift shift;
-  shift.dB = InterpolateBilinear(table.dB(c.sw), table.dB(c.se), table.dB(c.nw), table.dB(c.ne), c.x, c.y);
-  shift.dL = InterpolateBilinear(table.dL(c.sw), table.dL(c.se), table.dL(c.nw), table.dL(c.ne), c.x, c.y);
+  shift.dB = InterpolateBilinear(table.dB(sw), table.dB(se), table.dB(nw), table.dB(ne), x, y);
+  shift.dL = InterpolateBilinear(table.dL(sw), table.dL(se), table.dL(nw), table.dL(ne), x, y);
   return shift;
 }
 

@@ -149,6 +149,10 @@ TEST_F(CorrectionGridFileTest, RefusesDamagedFilesNamingFileAndLine) {
       {"a height correction of 150 metres", header + "53394597 -150.0\r\n", "補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙの3行目の補正値が大きすぎます。"},
       {"a damaged first record", header + "53394597 0.1 -0.2x\r\n" + good,
        "補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙの3行目が正しくありません。"},
+      {"a code that is no mesh code", header + good + "53398000 0.2 -0.3\r\n",
+       "補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙの4行目のﾒｯｼｭｺｰﾄﾞは3次ﾒｯｼｭのｺｰﾄﾞではありません。"},
+      {"a mesh given twice", header + good + "53394598 0.2 -0.3\r\n" + good,
+       "補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙの5行目のﾒｯｼｭｺｰﾄﾞは前の記録と重複しています。"},
       {"header lines only", header, "補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙに記録がありません。"},
       {"an empty file", "", "補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙに記録がありません。"},
   };
