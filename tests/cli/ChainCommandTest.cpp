@@ -157,6 +157,28 @@ TEST_F(ChainCommandTest, PointsWritesHeightsAndEachStep) {
   EXPECT_NE(far.out.find("\t5.000000\tfallback+outside+outside\n"), std::string::npos) << far.out;
 }
 
+// On several threads the output is that of one, the chain's columns and
+// texts included.
+TEST_F(ChainCommandTest, PointsOnSeveralThreadsGiveTheSameBytes) {
+  std::string input;
+  for (int i = 0; i < 20000; ++i) {
+    input += std::to_string(-600 + (i * 37) % 1000) + " " + std::to_string(-800 + (i * 53) % 1500) +
+             (i % 3 ? " 12.5\n" : "\n");
+  }
+  const std::vector<std::string> arguments = {"points", "--par", SmallGrid(), "--zone", "9", "--then", quake,
+                                              "--then", heights, "--method", "--slots"};
+  const CliResult one = RunCli(arguments, scratch.Path(), input);
+  std::vector<std::string> parallel = arguments;
+  parallel.insert(parallel.end(), {"--jobs", "4"});
+  const CliResult four = RunCli(parallel, scratch.Path(), input);
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(four.status, one.status);
+  EXPECT_EQ(four.out, one.out);
+  EXPECT_EQ(four.err, one.err);
+  EXPECT_NE(one.out.find("grid+outside+corrected"), std::string::npos);
+  EXPECT_NE(one.out.find("grid+corrected+corrected"), std::string::npos);
+}
+
 // Without the TKY2JGD step and without the TKY2JGD words; the point a grid's
 // inverse cannot settle fails with the steps before it skipped.
 TEST_F(ChainCommandTest, PointsWithoutParameterFileAndAFailedInverse) {
