@@ -80,7 +80,8 @@ bool AllConverted(const RunSummary& summary) {
 // A report must never be written over a file of the run: opening it would
 // empty a SIMA file before its backup exists, or the parameter file. A
 // report named like a SIMA, backup or parameter file is refused too, so
-// that a folder run never lists it.
+// that a folder run never lists it. The correction grids of the run count as
+// parameter files.
 bool IsSafeReportPath(const std::filesystem::path& report, const ConversionRequest& request) {
   std::string extension = PathToUtf8(report.extension());
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -92,6 +93,9 @@ bool IsSafeReportPath(const std::filesystem::path& report, const ConversionReque
     return !other.empty() && std::filesystem::equivalent(report, other, ignored);
   };
   if (same(request.parameterPath)) return false;
+  for (const CorrectionGridNote& grid : request.chain.grids) {
+    if (same(grid.path)) return false;  // a correction grid, whatever its name
+  }
   return !(request.target == Target::OneFile && same(request.simaPath));
 }
 

@@ -210,6 +210,15 @@ TEST_F(ChainCommandTest, RefusalsNameTheFileAndTouchNothing) {
   EXPECT_EQ(ReadBytes(sim), original);
   EXPECT_FALSE(std::filesystem::exists(scratch / "site.BAK"));
 
+  // A report over a correction grid (whatever its name) would destroy it.
+  const std::string grid = (scratch / "quake.txt").string();
+  WriteBytes(grid, ReadBytes(quake));
+  r = RunCli({"convert", "--par", SmallGrid(), "--zone", "9", "--then", grid, "--report", grid, sim}, scratch.Path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("ﾚﾎﾟｰﾄﾌｧｲﾙに SIMA ﾌｧｲﾙ、ﾊﾞｯｸｱｯﾌﾟ、ﾊﾟﾗﾒｰﾀﾌｧｲﾙは指定できません"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadBytes(grid), ReadBytes(quake));
+  EXPECT_EQ(ReadBytes(sim), original);
+
   const struct {
     std::vector<std::string> arguments;
     const char* message;
