@@ -24,6 +24,7 @@
 #include "app/TenkovaIcon.h"
 #include "app/frmSplash.h"
 #include "batch/RunConversion.h"
+#include "common/CachePlatform.h"
 #include "common/Platform.h"
 
 namespace tenkova {
@@ -322,6 +323,7 @@ void frmMain::RunRequest() {
   saved.parameterPath = lblFileName_[0]->text();
   settings_.Store(saved);
 
+  engine_.UseGridCache(UserCacheFolder());
   const LoadResult loaded = engine_.LoadParameterFile(request->parameterPath);
   if (!loaded.ok) {
     ShowMessage(loaded.message);

@@ -13,6 +13,7 @@
 #include "cli/ConsoleText.h"
 #include "cli/CsvReport.h"
 #include "cli/ExitStatus.h"
+#include "common/CachePlatform.h"
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
 
@@ -87,6 +88,7 @@ int RunConvert(const ConvertOptions& options) {
   ConsoleDisplay display(IsTerminal(stderr));
   ConsoleMessageSink messages([&display] { display.ClearProgress(); });
   CalcMain engine(messages);
+  engine.UseGridCache(UserCacheFolder());
   const LoadResult load = engine.LoadParameterFile(request->parameterPath);
   if (!load.ok) {
     WriteTextLine(stderr, load.message);

@@ -9,6 +9,7 @@
 #include "cli/OutputBuffer.h"
 #include "cli/ParallelPoints.h"
 #include "cli/PointOutput.h"
+#include "common/CachePlatform.h"
 #include "common/LineReader.h"
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
@@ -28,6 +29,7 @@ int RunPoints(const PointsOptions& options) {
   }
   ConsoleMessageSink messages;
   CalcMain engine(messages);
+  engine.UseGridCache(UserCacheFolder());
   const LoadResult load = engine.LoadParameterFile(parameterPath);
   if (!load.ok) {
     WriteTextLine(stderr, load.message);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #endif
 
 namespace tenkova {
@@ -72,6 +73,43 @@ bool ReplaceFileWith(const std::filesystem::path& from, const std::filesystem::p
   return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
+namespace {
+
+// 100-nanosecond steps since 1601 to nanoseconds since 1970.
+constexpr std::int64_t kSteps1601To1970 = 116444736000000000LL;
+std::int64_t Nanoseconds(std::int64_t steps) { return (steps - kSteps1601To1970) * 100; }
+std::int64_t Steps(const FILETIME& t) {
+  return static_cast<std::int64_t>((std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime);
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentifyFile(const std::filesystem::path& path) {
+  const HANDLE file = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  FILE_BASIC_INFO basic;
+  const bool known = ::GetFileInformationByHandle(file, &info) &&
+                     ::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic);
+  ::CloseHandle(file);
+  if (!known || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+  FileIdentity id;
+  id.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  id.modified = Nanoseconds(Steps(info.ftLastWriteTime));
+  id.changed = Nanoseconds(basic.ChangeTime.QuadPart);
+  id.volume = info.dwVolumeSerialNumber;
+  id.file = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  return id;
+}
+
+std::int64_t FileClockNow() {
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  return Nanoseconds(Steps(now));
+}
+
 #else
 
 std::optional<std::filesystem::path> UserCacheFolder() {
@@ -88,7 +126,9 @@ std::optional<std::filesystem::path> UserCacheFolder() {
 }
 
 std::unique_ptr<MappedFile> MappedFile::Open(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO under the name must not hold the run (it is then
+  // refused as no regular file).
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
@@ -106,6 +146,32 @@ MappedFile::~MappedFile() { ::munmap(const_cast<unsigned char*>(data_), size_); 
 
 bool ReplaceFileWith(const std::filesystem::path& from, const std::filesystem::path& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+namespace {
+
+std::int64_t Nanoseconds(const struct timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + static_cast<std::int64_t>(t.tv_nsec);
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentifyFile(const std::filesystem::path& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  FileIdentity id;
+  id.size = static_cast<std::uint64_t>(info.st_size);
+  id.modified = Nanoseconds(info.st_mtim);
+  id.changed = Nanoseconds(info.st_ctim);
+  id.volume = static_cast<std::uint64_t>(info.st_dev);
+  id.file = static_cast<std::uint64_t>(info.st_ino);
+  return id;
+}
+
+std::int64_t FileClockNow() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return Nanoseconds(now);
 }
 
 #endif

@@ -5,6 +5,7 @@
 // cache does.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -43,6 +44,26 @@ class MappedFile {
   const unsigned char* data_;
   std::size_t size_;
 };
+
+// What tells one version of a file from another without reading it: size,
+// last modification and last change of its entry (a content rewrite changes
+// both, and no program can set the change time back), and which file of
+// which volume it is (a file put in its place by a rename is another). Times
+// are nanoseconds since 1970 (on Windows in steps of 100).
+struct FileIdentity {
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;
+  std::int64_t changed = 0;
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// None when the file cannot be looked at (or is no regular file).
+std::optional<FileIdentity> IdentifyFile(const std::filesystem::path& path);
+
+// Now, on the clock of FileIdentity's times (the system's clock).
+std::int64_t FileClockNow();
 
 // Puts the finished file from under the name to, replacing what is there,
 // in one step: a reader opens either the old file or the new one, never a

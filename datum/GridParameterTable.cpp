@@ -127,7 +127,7 @@ std::unique_ptr<GridParameterTable> GridParameterTable::FromImage(const Image& i
       (std::size_t{1} << (32 - image.shift)) != slotCount) {
     return nullptr;
   }
-  // What an index entry may hold: a row, kNoRow, or the start of a run of
+  // What a hash entry may hold: a row, kNoRow, or the start of a run of
   // duplicates of the same code.
   const auto duplicates = static_cast<std::int64_t>(image.duplicates.size());
   const auto usable = [&](std::int32_t entry, std::int32_t code) {
@@ -153,27 +153,10 @@ std::unique_ptr<GridParameterTable> GridParameterTable::FromImage(const Image& i
     const Entry& b = image.duplicates[i];
     if (a.code > b.code || (a.code == b.code && a.row >= b.row)) return nullptr;
   }
-  // A block entry stands for the code of its place: its first-order mesh
-  // (the one blockOf gives that block) and its position in the block.
-  std::vector<std::int32_t> firstOrderOf(static_cast<std::size_t>(blocks), -1);
-  for (std::size_t code = 0; code < kFirstOrderCodes; ++code) {
-    if (image.blockOf[code] >= 0) {
-      std::int32_t& first = firstOrderOf[static_cast<std::size_t>(image.blockOf[code])];
-      if (first >= 0) return nullptr;  // two meshes in one block
-      first = static_cast<std::int32_t>(code);
-    }
-  }
-  for (std::size_t at = 0; at < image.meshRows.size(); ++at) {
-    const std::int32_t entry = image.meshRows[at];
-    if (entry >= 0) {
-      if (static_cast<std::size_t>(entry) >= rows) return nullptr;
-    } else if (entry != kNoRow) {
-      const std::int32_t first = firstOrderOf[at / kBlockSize];
-      const auto place = static_cast<std::int32_t>(at % kBlockSize);
-      const std::int32_t code = first * 10000 + (place / 800) * 1000 + (place / 100 % 8) * 100 + place % 100;
-      if (first < 0 || !usable(entry, code)) return nullptr;
-    }
-  }
+  // The block entries (hundreds of thousands) are not looked at here: the
+  // lookup takes a row from them only when the table has it, and the run of
+  // duplicates only when it is there (RowOf), which costs it a comparison
+  // where a check here would cost a pass over the whole index.
 
   auto table = std::unique_ptr<GridParameterTable>(new GridParameterTable(0));
   table->meshCodeView_ = image.meshCode;
@@ -201,9 +184,11 @@ std::int32_t GridParameterTable::FindRow(std::int32_t code, std::int32_t from) c
 }
 
 std::int32_t GridParameterTable::RowOf(std::int32_t code, std::int32_t entry, std::int32_t from) const {
-  if (entry >= 0) return entry;  // the usual case: the code occurs once
+  if (entry >= 0) return entry < RowCount() ? entry : -1;  // the usual case: the code occurs once
   if (entry == kNoRow) return -1;
-  const auto begin = duplicatesView_.begin() + (-entry - 1);
+  const auto first = static_cast<std::size_t>(-static_cast<std::int64_t>(entry) - 1);
+  if (first >= duplicatesView_.size()) return -1;
+  const auto begin = duplicatesView_.begin() + static_cast<std::ptrdiff_t>(first);
   if (begin->row >= from) return begin->row;
   const auto end = std::upper_bound(begin, duplicatesView_.end(), code,
                                     [](std::int32_t c, const Entry& e) { return c < e.code; });

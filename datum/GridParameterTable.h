@@ -66,10 +66,11 @@ class GridParameterTable {
   // The rows and the built index of this table.
   Image View() const;
   // A table that reads image in place (no Append on it), keeping holder
-  // alive as long as it lives; null unless image is a consistent one (every
-  // index entry points at a row or entry it has, the sizes fit), so that no
-  // lookup can reach outside it. Consistency does not prove the image
-  // belongs to a given file: that is the caller's to check.
+  // alive as long as it lives; null unless the image's parts fit together
+  // (sizes, block numbers, hash table, duplicates), so that no lookup can
+  // reach outside it: the block entries, too many to look at here, are
+  // checked by the lookup as it takes them. Consistency does not prove the
+  // image belongs to a given file: that is the caller's to check.
   static std::unique_ptr<GridParameterTable> FromImage(const Image& image, std::shared_ptr<const void> holder);
 
   std::int32_t RowCount() const { return static_cast<std::int32_t>(meshCodeView_.size()); }
