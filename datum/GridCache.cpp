@@ -207,19 +207,20 @@ bool Unsettled(const FileIdentity& identity, std::int64_t readAt) {
 }  // namespace
 
 ParameterFileLoad LoadParameterFileCached(const std::filesystem::path& parameterFile,
-                                          const std::optional<std::filesystem::path>& cacheFolder) {
+                                          const std::optional<std::filesystem::path>& cacheFolder,
+                                          std::optional<std::int64_t> now) {
   if (!cacheFolder) return ReadParameterFile(parameterFile);
-  const std::int64_t readAt = FileClockNow();
+  const std::int64_t readAt = now ? *now : FileClockNow();
   const std::optional<FileIdentity> before = IdentifyFile(parameterFile);
   const std::filesystem::path cacheFile = GridCacheFile(*cacheFolder, parameterFile);
   if (before) {
     GridCacheKey made;
-    if (std::unique_ptr<GridParameterTable> table = ReadGridCache(cacheFile, parameterFile, *before, &made)) {
-      // Settled since: the next use need not read the file's content again.
-      if (made.verifyContent && !Unsettled(*before, readAt)) {
-        made.verifyContent = false;
-        WriteGridCache(cacheFile, *table, made);
-      }
+    std::unique_ptr<GridParameterTable> table = ReadGridCache(cacheFile, parameterFile, *before, &made);
+    // A cache with the content check whose file has settled since: read the
+    // text once more, and the cache is written without it (not from the
+    // table in hand: on Windows a mapped file cannot be replaced).
+    if (table && made.verifyContent && !Unsettled(*before, readAt)) table.reset();
+    if (table) {
       ParameterFileLoad load;
       load.table = std::move(table);
       load.contentHash = made.contentHash;

@@ -58,7 +58,9 @@ bool WriteGridCache(const std::filesystem::path& cacheFile, const GridParameterT
 // cache's table when it fits the file as it is, else the text read and, when
 // the file kept its identity while it was read, the cache written.
 // Refusals are those of ReadParameterFile.
+// now: the time of the load on FileClockNow's clock (the tests move it on).
 ParameterFileLoad LoadParameterFileCached(const std::filesystem::path& parameterFile,
-                                          const std::optional<std::filesystem::path>& cacheFolder);
+                                          const std::optional<std::filesystem::path>& cacheFolder,
+                                          std::optional<std::int64_t> now = std::nullopt);
 
 }  // namespace tenkova

@@ -234,6 +234,27 @@ TEST_F(GridCacheTest, UnsettledFileHasItsContentCheckedAtEveryUse) {
   EXPECT_TRUE(made.verifyContent);
 }
 
+// Once the file has settled, the next load reads the text once more and
+// writes the cache without the content check.
+TEST_F(GridCacheTest, SettledFileGetsACacheWithoutTheContentCheck) {
+  ASSERT_TRUE(LoadParameterFileCached(par_, cache_).table);
+  const std::optional<FileIdentity> identity = IdentifyFile(par_);
+  ASSERT_TRUE(identity);
+  GridCacheKey made;
+  ASSERT_TRUE(ReadGridCache(CacheFile(), par_, *identity, &made));
+  ASSERT_TRUE(made.verifyContent);
+  const std::int64_t later = FileClockNow() + kSettleTime + 1000000000;
+  const ParameterFileLoad settled = LoadParameterFileCached(par_, cache_, later);
+  ASSERT_TRUE(settled.table);
+  EXPECT_FALSE(settled.fromCache);
+  ASSERT_TRUE(ReadGridCache(CacheFile(), par_, *identity, &made));
+  EXPECT_FALSE(made.verifyContent);
+  EXPECT_EQ(made.contentHash, ReadParameterFile(par_).contentHash);
+  const ParameterFileLoad after = LoadParameterFileCached(par_, cache_, later);
+  EXPECT_TRUE(after.fromCache);
+  ExpectSameTable(*settled.table, *after.table);
+}
+
 // A cache folder that cannot be made or written never stops a load.
 TEST_F(GridCacheTest, UnusableCacheFolderNeverStopsALoad) {
   const auto notAFolder = folder_.path() / "a-file";
