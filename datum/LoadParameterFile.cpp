@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/ContentHash.h"
@@ -112,17 +113,17 @@ namespace {
 class ParameterText {
  public:
   ParameterText(std::FILE* file, std::size_t readBlock)
-      : file_(file), block_(readBlock < 1 ? 1 : readBlock), buffer_(2 * block_ + kSlack) {
-    buffer_[0] = '\0';
+      : file_(file), block_(readBlock < 1 ? 1 : readBlock), size_(2 * block_ + kSlack), buffer_(new char[size_]) {
+    std::memset(buffer_.get(), 0, kSlack);
   }
 
-  const char* Begin() const { return buffer_.data() + begin_; }
-  const char* End() const { return buffer_.data() + end_; }
+  const char* Begin() const { return buffer_.get() + begin_; }
+  const char* End() const { return buffer_.get() + end_; }
   bool AtEnd() const { return eof_ && begin_ == end_; }
   bool Eof() const { return eof_; }
   bool Failed() const { return failed_; }
   Hash128 ContentHash() const { return hasher_.Result(); }
-  void Consume(const char* next) { begin_ = static_cast<std::size_t>(next - buffer_.data()); }
+  void Consume(const char* next) { begin_ = static_cast<std::size_t>(next - buffer_.get()); }
 
   // The line at Begin(), the line end as LineReader finds it: false when
   // its end is not in the buffer yet (Refill, then ask again).
@@ -150,15 +151,20 @@ class ParameterText {
 
   void Refill() {
     if (begin_ > 0) {
-      std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+      std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
       end_ -= begin_;
       begin_ = 0;
     }
-    if (buffer_.size() - kSlack - end_ < block_) buffer_.resize(end_ + block_ + kSlack);  // a line longer than a block
-    const std::size_t n = std::fread(buffer_.data() + end_, 1, block_, file_);
-    hasher_.Add(buffer_.data() + end_, n);
+    if (size_ - kSlack - end_ < block_) {  // a line longer than a block
+      size_ = end_ + block_ + kSlack;
+      std::unique_ptr<char[]> larger(new char[size_]);
+      std::memcpy(larger.get(), buffer_.get(), end_);
+      buffer_ = std::move(larger);
+    }
+    const std::size_t n = std::fread(buffer_.get() + end_, 1, block_, file_);
+    hasher_.Add(buffer_.get() + end_, n);
     end_ += n;
-    buffer_[end_] = '\0';
+    std::memset(buffer_.get() + end_, 0, kSlack);  // the NUL, and defined bytes for the word after it
     if (n == 0) {
       eof_ = true;
       if (std::ferror(file_)) failed_ = true;
@@ -169,7 +175,8 @@ class ParameterText {
   static constexpr std::size_t kSlack = 1 + 8;  // the NUL and one word after it
   std::FILE* file_;
   std::size_t block_;
-  std::vector<char> buffer_;
+  std::size_t size_;
+  std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;

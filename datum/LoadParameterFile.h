@@ -29,7 +29,7 @@ struct ParameterFileLoad {
 // table holds every record in file order, with its index built.
 // The file is read readBlock bytes at a time (tests give small blocks, so
 // that lines straddle them).
-ParameterFileLoad ReadParameterFile(const std::filesystem::path& path, std::size_t readBlock = std::size_t{1} << 20);
+ParameterFileLoad ReadParameterFile(const std::filesystem::path& path, std::size_t readBlock = std::size_t{1} << 18);
 
 // One record line: true and the three values when it is well formed.
 bool ParseParameterRecord(std::string_view line, std::int32_t& meshCode, float& dB, float& dL);
