@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "common/ContentHash.h"
 #include "common/DigitWords.h"
@@ -108,8 +107,9 @@ namespace {
 // The text is read a block at a time into a buffer that ends in a NUL byte
 // past the data, so that the record scanner below stops there without
 // counting; eight more bytes after it may be loaded as a word (what they
-// hold lies past that NUL and is never used). A line is taken only once its end is in the buffer (a CR waits
-// for the next byte: CR LF is one line end).
+// hold lies past that NUL and is never used). A line is taken only once
+// its end is in the buffer (a CR waits for the next byte: CR LF is one
+// line end). The bytes are hashed as they are read.
 class ParameterText {
  public:
   ParameterText(std::FILE* file, std::size_t readBlock)
