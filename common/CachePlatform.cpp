@@ -104,6 +104,20 @@ std::optional<FileIdentity> IdentifyFile(const std::filesystem::path& path) {
   return id;
 }
 
+std::optional<FileIdentity> ProgramIdentity() {
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) return std::nullopt;
+    if (length < name.size()) {
+      name.resize(length);
+      break;
+    }
+    name.resize(name.size() * 2);
+  }
+  return IdentifyFile(std::filesystem::path(name));
+}
+
 std::int64_t FileClockNow() {
   FILETIME now;
   ::GetSystemTimeAsFileTime(&now);
@@ -167,6 +181,8 @@ std::optional<FileIdentity> IdentifyFile(const std::filesystem::path& path) {
   id.file = static_cast<std::uint64_t>(info.st_ino);
   return id;
 }
+
+std::optional<FileIdentity> ProgramIdentity() { return IdentifyFile("/proc/self/exe"); }
 
 std::int64_t FileClockNow() {
   struct timespec now;

@@ -62,6 +62,10 @@ struct FileIdentity {
 // None when the file cannot be looked at (or is no regular file).
 std::optional<FileIdentity> IdentifyFile(const std::filesystem::path& path);
 
+// The identity of the program file running this process (a new build or
+// version of the program is another file); none when it cannot be told.
+std::optional<FileIdentity> ProgramIdentity();
+
 // Now, on the clock of FileIdentity's times (the system's clock).
 std::int64_t FileClockNow();
 

@@ -46,6 +46,12 @@ struct Header {
   std::uint64_t fileNumber;
   std::uint64_t contentHashLow;
   std::uint64_t contentHashHigh;
+  // The program that made it.
+  std::uint64_t programSize;
+  std::int64_t programModified;
+  std::int64_t programChanged;
+  std::uint64_t programVolume;
+  std::uint64_t programNumber;
   std::uint32_t verifyContent;
   std::uint32_t shift;
   std::array<std::uint64_t, kSections> count;
@@ -54,7 +60,7 @@ struct Header {
   std::uint64_t payloadHashHigh;
   std::uint64_t headerHash;  // XXH3-64 of the header's bytes before it
 };
-static_assert(sizeof(Header) == 160 && sizeof(Header) % 8 == 0, "sections start eight-byte aligned");
+static_assert(sizeof(Header) == 200 && sizeof(Header) % 8 == 0, "sections start eight-byte aligned");
 
 constexpr std::size_t Padded(std::size_t bytes) { return (bytes + 7) / 8 * 8; }
 
@@ -110,7 +116,9 @@ std::unique_ptr<GridParameterTable> ReadGridCache(const std::filesystem::path& c
   key.identity = {h.fileSize, h.fileModified, h.fileChanged, h.fileVolume, h.fileNumber};
   key.contentHash = {h.contentHashLow, h.contentHashHigh};
   key.verifyContent = h.verifyContent != 0;
-  if (key.identity != now) return nullptr;
+  key.program = {h.programSize, h.programModified, h.programChanged, h.programVolume, h.programNumber};
+  const std::optional<FileIdentity> program = ProgramIdentity();
+  if (key.identity != now || !program || key.program != *program) return nullptr;
   const std::size_t payloadSize = map->size() - sizeof(Header);
   if (h.payloadSize != payloadSize) return nullptr;
   std::array<std::size_t, kSections> offset{};
@@ -152,6 +160,11 @@ bool WriteGridCache(const std::filesystem::path& cacheFile, const GridParameterT
   h.fileNumber = key.identity.file;
   h.contentHashLow = key.contentHash.low;
   h.contentHashHigh = key.contentHash.high;
+  h.programSize = key.program.size;
+  h.programModified = key.program.modified;
+  h.programChanged = key.program.changed;
+  h.programVolume = key.program.volume;
+  h.programNumber = key.program.file;
   h.verifyContent = key.verifyContent ? 1 : 0;
   h.shift = image.shift;
   static constexpr unsigned char kZeros[8] = {};
@@ -232,8 +245,9 @@ ParameterFileLoad LoadParameterFileCached(const std::filesystem::path& parameter
   // Only a table read from a file that kept its identity throughout goes
   // into the cache, keyed by that identity and the bytes read.
   const std::optional<FileIdentity> after = load.table ? IdentifyFile(parameterFile) : std::nullopt;
-  if (before && after && *before == *after) {
-    WriteGridCache(cacheFile, *load.table, {*before, load.contentHash, Unsettled(*before, readAt)});
+  const std::optional<FileIdentity> program = ProgramIdentity();
+  if (before && after && *before == *after && program) {
+    WriteGridCache(cacheFile, *load.table, {*before, load.contentHash, Unsettled(*before, readAt), *program});
   }
   return load;
 }

@@ -27,7 +27,9 @@ namespace tenkova {
 
 // What a cache must match of its parameter file: the file's identity as it
 // was read (size, modification and change times, volume and file number)
-// and the hash of the bytes the table was read from. A file changed less
+// and the hash of the bytes the table was read from; and of the program
+// that made it, its file's identity (another build or version of the
+// program may read a text otherwise, or refuse it). A file changed less
 // than kSettleTime before it was read (or dated in the future) may change
 // again within one tick of a coarse file clock without a new identity; its
 // cache then has its content hashed again at every use (verifyContent),
@@ -36,6 +38,7 @@ struct GridCacheKey {
   FileIdentity identity;
   Hash128 contentHash;
   bool verifyContent = false;
+  FileIdentity program;
 };
 inline constexpr std::int64_t kSettleTime = 2000000000;  // nanoseconds (FAT's clock ticks in two seconds)
 
@@ -44,7 +47,8 @@ inline constexpr std::int64_t kSettleTime = 2000000000;  // nanoseconds (FAT's c
 std::filesystem::path GridCacheFile(const std::filesystem::path& folder, const std::filesystem::path& parameterFile);
 
 // The table of cacheFile when it passes every check for parameterFile, whose
-// identity is now; null otherwise. made receives the key it was made with.
+// identity is now, and for this program; null otherwise. made receives the
+// key it was made with.
 std::unique_ptr<GridParameterTable> ReadGridCache(const std::filesystem::path& cacheFile,
                                                   const std::filesystem::path& parameterFile,
                                                   const FileIdentity& now, GridCacheKey* made = nullptr);

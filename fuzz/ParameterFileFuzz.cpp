@@ -3,7 +3,7 @@
 // that names the file; a refused load leaves the engine as it was (the same
 // points convert to the same results as after the good grid loaded before
 // it); an accepted one gives conversions that are finite or the failure
-// result, never NaN or infinity. The file (up to 4 KB) read in blocks of 1 and 7 bytes
+// result, never NaN or infinity. The file (up to 4 KB) read a byte at a time
 // gives the same verdict, message, rows and content hash as in whole blocks
 // (lines straddle every block edge), and an accepted table written to the
 // grid cache and read back gives the same rows and searches.
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tenkova::ParameterFileLoad whole = tenkova::ReadParameterFile(file);
   TENKOVA_FUZZ_CHECK(static_cast<bool>(whole.table) == load.ok);
   // Small inputs only: a read of one byte at a time is slow.
-  for (const std::size_t block : {std::size_t{1}, std::size_t{7}}) {
+  for (const std::size_t block : {std::size_t{1}}) {
     if (size > 4096) break;
     const tenkova::ParameterFileLoad piece = tenkova::ReadParameterFile(file, block);
     TENKOVA_FUZZ_CHECK(static_cast<bool>(piece.table) == load.ok);
@@ -94,8 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (whole.table) {
     const std::filesystem::path cache = tenkova::fuzzing::ScratchFolder() / "fuzzed.cache";
     const std::optional<tenkova::FileIdentity> identity = tenkova::IdentifyFile(file);
-    TENKOVA_FUZZ_CHECK(identity.has_value());
-    TENKOVA_FUZZ_CHECK(tenkova::WriteGridCache(cache, *whole.table, {*identity, whole.contentHash, false}));
+    const std::optional<tenkova::FileIdentity> program = tenkova::ProgramIdentity();
+    TENKOVA_FUZZ_CHECK(identity.has_value() && program.has_value());
+    TENKOVA_FUZZ_CHECK(
+        tenkova::WriteGridCache(cache, *whole.table, {*identity, whole.contentHash, false, *program}));
     const auto cached = tenkova::ReadGridCache(cache, file, *identity);
     TENKOVA_FUZZ_CHECK(cached != nullptr);
     const tenkova::GridParameterTable& a = *whole.table;

@@ -184,7 +184,7 @@ TEST_F(GridCacheTest, DamagedOrForeignCacheIsNeverUsed) {
   for (char& c : noise) c = static_cast<char>(random());
   const std::vector<Damage> damages = {
       {"empty", [](std::string) { return std::string(); }},
-      {"header only", [](std::string s) { return s.substr(0, 160); }},
+      {"header only", [](std::string s) { return s.substr(0, 200); }},
       {"half", [](std::string s) { return s.substr(0, s.size() / 2); }},
       {"last byte missing", [](std::string s) { return s.substr(0, s.size() - 1); }},
       {"a byte more", [](std::string s) { return s + '\0'; }},
@@ -192,9 +192,10 @@ TEST_F(GridCacheTest, DamagedOrForeignCacheIsNeverUsed) {
       {"format version", flip(8)},
       {"recorded file size", flip(16)},
       {"recorded content hash", flip(56)},
-      {"a section count", flip(80)},
-      {"header hash", flip(159)},
-      {"first row", flip(160)},
+      {"recorded program", flip(88)},
+      {"a section count", flip(120)},
+      {"header hash", flip(199)},
+      {"first row", flip(200)},
       {"middle of the index", flip(good.size() / 2)},
       {"last byte", flip(good.size() - 1)},
       {"noise of the same size", [&](std::string) { return noise; }},
@@ -215,17 +216,27 @@ TEST_F(GridCacheTest, DamagedOrForeignCacheIsNeverUsed) {
 
 // A cache whose recorded content is not the file's, for a file that may
 // have changed within a tick of its clock, is refused: its content is
-// hashed again.
+// hashed again. So is one made by another program file.
 TEST_F(GridCacheTest, UnsettledFileHasItsContentCheckedAtEveryUse) {
   const std::optional<FileIdentity> identity = IdentifyFile(par_);
   ASSERT_TRUE(identity);
   const ParameterFileLoad text = ReadParameterFile(par_);
-  GridCacheKey key{*identity, text.contentHash, true};
+  const std::optional<FileIdentity> program = ProgramIdentity();
+  ASSERT_TRUE(program);
+  GridCacheKey key{*identity, text.contentHash, true, *program};
   ASSERT_TRUE(WriteGridCache(CacheFile(), *text.table, key));
   GridCacheKey made;
   EXPECT_TRUE(ReadGridCache(CacheFile(), par_, *identity, &made));
   EXPECT_TRUE(made.verifyContent);
   key.contentHash.low ^= 1;
+  ASSERT_TRUE(WriteGridCache(CacheFile(), *text.table, key));
+  EXPECT_FALSE(ReadGridCache(CacheFile(), par_, *identity));
+  // Made by another program (another build, another version): refused.
+  key.contentHash.low ^= 1;
+  ASSERT_TRUE(ReadGridCache(CacheFile(), par_, *identity) == nullptr);
+  ASSERT_TRUE(WriteGridCache(CacheFile(), *text.table, key));
+  ASSERT_TRUE(ReadGridCache(CacheFile(), par_, *identity));
+  key.program.modified += 1;
   ASSERT_TRUE(WriteGridCache(CacheFile(), *text.table, key));
   EXPECT_FALSE(ReadGridCache(CacheFile(), par_, *identity));
   // A file just written is such a file: its cache says so.
