@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ class CorrectionChain;
 // The outcome of LoadParameterFile. A refused load leaves the engine as it was.
 struct LoadResult {
   bool ok = false;
-  std::string message;  // UTF-8, names the file (and the line of a malformed record)
+  std::string message;     // UTF-8, names the file (and the line of a malformed record)
+  bool fromCache = false;  // the grid came from the grid cache (the same grid the text gives)
 };
 
 class CalcMain {
@@ -54,6 +56,11 @@ class CalcMain {
   // file (LoadCorrectionGrids defines the ellipsoids).
   void SetDatumShift(bool on);
   bool DatumShift() const;
+  // Later loads keep a binary image of each grid in folder and read it
+  // from there while its parameter file stays as it was (datum/GridCache.h);
+  // none, the default, reads the text every time. The programs give the
+  // user's cache folder (UserCacheFolder in common/CachePlatform.h).
+  void UseGridCache(std::optional<std::filesystem::path> folder);
   void SetZoneNumber(std::int16_t zone);
   std::int16_t ZoneNumber() const;
 
