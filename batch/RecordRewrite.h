@@ -36,6 +36,13 @@ struct RecordFields {
 // to the end of the line; fields after it are empty), for reports.
 bool SplitRecord(std::string_view line, RecordFields& fields);
 
+// What became of the height field (the sixth field) of a record.
+enum class HeightOutcome : std::uint8_t {
+  NotCorrected,  // no height grid corrected the point: the field as it was
+  Corrected,     // H + dH written with the decimals of the old text
+  NotANumber,    // a height grid had a value, but the field holds no number: kept as it was
+};
+
 // What the rewrite made of one line.
 struct RecordRewrite {
   bool isRecord = false;  // an A01 record (IsA01Record): every one is counted in some outcome
@@ -47,6 +54,12 @@ struct RecordRewrite {
   double yBefore = 0;
   double xAfter = 0;  // as converted; equal to before when unchanged
   double yAfter = 0;
+  bool planeKept = false;  // the X and Y texts were written back as they were (no step moved the point)
+  ConversionMethod method = ConversionMethod::Grid;  // as the conversion said (when called)
+  CorrectionSteps corrections;                        // what the correction grids did
+  HeightOutcome height = HeightOutcome::NotCorrected;
+  std::string_view heightText;  // the height field as read (within line), in a run with correction grids
+  std::string heightAfter;      // the height field as written, when Corrected
 };
 
 // The failure result of a conversion (metres), which a run writes as
@@ -62,6 +75,11 @@ inline constexpr double kFailureMarker = -9999.0;
 // whose conversion gives a non-finite value. The failure result (-9999,
 // -9999) of the conversion is written like any other result and reported as
 // RecordOutcome::Failed.
+// A conversion that kept the point where it was (planeKept) leaves the X
+// and Y texts as they were. Where a height grid corrected the point, the
+// height field becomes H + dH with the decimals it had (see HeightField.h);
+// a height field without a number stays. Without a height grid the height
+// field is never touched.
 // The views of the result point into line.
 RecordRewrite RewriteRecord(std::string_view line, const NumberPattern& pattern, const PointConversion& conversion,
                             std::string& out);

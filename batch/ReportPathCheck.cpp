@@ -47,13 +47,15 @@ std::string ReportPathProblem(const fs::path& report, const ConversionRequest& r
   if (HasRunExtension(report) || HasRunExtension(destination)) return refused;
 
   std::vector<fs::path> files = {request.parameterPath};
+  for (const CorrectionGridNote& grid : request.chain.grids) files.push_back(grid.path);  // whatever their names
+  const std::size_t firstSima = files.size();
   if (request.target == Target::OneFile) {
     files.push_back(request.simaPath);
   } else {
     for (const fs::path& name : ListSimaFiles(request.folderPath).names) files.push_back(request.folderPath / name);
   }
   const std::size_t simaFiles = files.size();
-  for (std::size_t k = 1; k < simaFiles; ++k) files.push_back(BackupPathFor(files[k]));
+  for (std::size_t k = firstSima; k < simaFiles; ++k) files.push_back(BackupPathFor(files[k]));
   for (const fs::path& file : files) {
     if (SamePlace(destination, file)) return refused;
   }

@@ -19,8 +19,8 @@ std::filesystem::path ReportDestination(const std::filesystem::path& report);
 // empty when it may. Refused: a name ending in .sim, .bak or .par (a folder
 // run would list it, or it would look like a backup or a grid), before and
 // after links are followed; and, links followed, the parameter file, the
-// SIMA file of a one-file run, every .sim file of a folder run and the
-// backup names of those files.
+// run's correction grids, the SIMA file of a one-file run, every .sim file
+// of a folder run and the backup names of those files.
 std::string ReportPathProblem(const std::filesystem::path& report, const ConversionRequest& request);
 
 }  // namespace tenkova

@@ -14,7 +14,9 @@
 #include "cli/ConsoleDisplay.h"
 #include "cli/ConsoleText.h"
 #include "cli/CsvReport.h"
+#include "cli/EngineSetup.h"
 #include "cli/ExitStatus.h"
+#include "common/CachePlatform.h"
 #include "common/Platform.h"
 #include "common/SafeFile.h"
 #include "datum/CalcMain.h"
@@ -29,6 +31,7 @@ namespace {
 RequestInput InputFrom(const ConvertOptions& options) {
   RequestInput input;
   input.parameterPath = PathFromUtf8(options.parameterFile);
+  input.parameterFileNeeded = !options.parameterFile.empty();
   input.zonePosition = ZonePosition(options.zone);
   input.digitsText = options.digits;
   input.direction = options.direction;
@@ -45,12 +48,28 @@ RequestInput InputFrom(const ConvertOptions& options) {
   return input;
 }
 
-// "<file>: grid 10, fallback 2, failed 0, unchanged 1"
-void PrintCounts(const FileOutcome& file) {
+// "<file>: grid 10, fallback 2, failed 0, unchanged 1"; with correction
+// grids "; <grid file name>: corrected 9, outside 1" for each, and
+// "; heights: corrected 9, not a number 1" when one corrects heights; without
+// the TKY2JGD step "converted 10" stands for the grid and fallback counts.
+void PrintCounts(const FileOutcome& file, const ChainDescription& chain) {
   const RecordCounts& c = file.counts;
-  WriteTextLine(stdout, PathToUtf8(file.path) + ": grid " + std::to_string(c.grid) + ", fallback " +
-                            std::to_string(c.fallback) + ", failed " + std::to_string(c.failed) +
-                            ", unchanged " + std::to_string(c.unchanged));
+  std::string text = PathToUtf8(file.path) + ": ";
+  if (chain.datumShift) {
+    text += "grid " + std::to_string(c.grid) + ", fallback " + std::to_string(c.fallback);
+  } else {
+    text += "converted " + std::to_string(c.converted);
+  }
+  text += ", failed " + std::to_string(c.failed) + ", unchanged " + std::to_string(c.unchanged);
+  for (std::size_t k = 0; k < chain.grids.size(); ++k) {
+    text += "; " + PathToUtf8(chain.grids[k].path.filename()) + ": corrected " +
+            std::to_string(c.corrections[k].corrected) + ", outside " + std::to_string(c.corrections[k].outside);
+  }
+  if (chain.CorrectsHeight()) {
+    text += "; heights: corrected " + std::to_string(c.heightsCorrected) + ", not a number " +
+            std::to_string(c.heightsNotNumber);
+  }
+  WriteTextLine(stdout, text);
 }
 
 }  // namespace
@@ -94,15 +113,17 @@ std::error_code PlaceReport(const ReportFile& report) {
 
 int RunConvert(const ConvertOptions& options) {
   ConsolePrompt prompt;
-  const std::optional<ConversionRequest> request = CheckRequest(InputFrom(options), prompt);
+  std::optional<ConversionRequest> request = CheckRequest(InputFrom(options), prompt);
   if (!request) return kExitFailure;
 
   ConsoleDisplay display(IsTerminal(stderr));
   ConsoleMessageSink messages([&display] { display.ClearProgress(); });
   CalcMain engine(messages);
-  const LoadResult load = engine.LoadParameterFile(request->parameterPath);
-  if (!load.ok) {
-    WriteTextLine(stderr, load.message);
+  engine.UseGridCache(UserCacheFolder());
+  ConversionRequest& run = *request;
+  std::string refusal;
+  if (!SetUpEngine(engine, options.parameterFile, options.thenFiles, run.chain, refusal)) {
+    WriteTextLine(stderr, refusal);
     return kExitFailure;
   }
   engine.SetZoneNumber(request->zone);
@@ -129,7 +150,14 @@ int RunConvert(const ConvertOptions& options) {
       WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙを作成できません: " + options.reportFile + ": " + ErrorText(error));
       return kExitFailure;
     }
-    report = std::make_unique<CsvReport>(reportFile.temporary.file, reportFile.temporary.path, request->outputPattern);
+    report = std::make_unique<CsvReport>(reportFile.temporary.file, reportFile.temporary.path, request->outputPattern,
+                                         &run.chain);
+  }
+  const std::string chainText = ChainText(run.chain);
+  for (std::size_t from = 0; from < chainText.size();) {
+    const std::size_t end = chainText.find('\n', from);
+    WriteTextLine(stdout, chainText.substr(from, end - from));
+    from = end + 1;
   }
 
   CatchStopSignals();
@@ -140,7 +168,7 @@ int RunConvert(const ConvertOptions& options) {
 
   bool ok = EverythingConverted(summary);
   for (const FileOutcome& file : summary.files) {
-    if (file.status == FileStatus::Converted) PrintCounts(file);
+    if (file.status == FileStatus::Converted) PrintCounts(file, run.chain);
   }
   if (request->target == Target::Folder && !summary.nothingToConvert) {
     for (const FileOutcome& file : summary.files) {
