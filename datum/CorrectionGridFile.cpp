@@ -132,6 +132,10 @@ CorrectionGridLoad ReadCorrectionGrid(const std::filesystem::path& path) {
   std::string refusal;
   while (reader.Next(line)) {
     ++lineNumber;
+    if (reader.TooLong()) {  // cut by the reader: its numbers would not be the file's
+      refusal = LineText(lineNumber) + "が正しくありません。";
+      break;
+    }
     std::int32_t code = 0;
     float values[3] = {0, 0, 0};
     const int count = ParseCorrectionRecord(line, code, values);

@@ -165,6 +165,11 @@ LatticeResult ReadMeshLattice(const std::filesystem::path& path, ParLayout layou
   int columns = layout == ParLayout::Tky2jgd ? 2 : 0;  // a correction grid's: from its first record
   while (reader.Next(line)) {
     ++lineNumber;
+    if (reader.TooLong()) {  // cut by the reader: its numbers would not be the file's
+      std::fclose(file);
+      result.message = name + ", line " + std::to_string(lineNumber) + ": longer than any record";
+      return result;
+    }
     if (layout == ParLayout::Tky2jgd && lineNumber <= 2) continue;  // the two header lines
     std::string_view fields[5];
     const std::size_t count = SplitFields(line, fields);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/LineReader.h"
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
 #include "datum/CorrectionChain.h"
@@ -153,6 +154,9 @@ TEST_F(CorrectionGridFileTest, RefusesDamagedFilesNamingFileAndLine) {
        "補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙの4行目のﾒｯｼｭｺｰﾄﾞは3次ﾒｯｼｭのｺｰﾄﾞではありません。"},
       {"a mesh given twice", header + good + "53394598 0.2 -0.3\r\n" + good,
        "補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙの5行目のﾒｯｼｭｺｰﾄﾞは前の記録と重複しています。"},
+      // Cut where the reader stops holding it, it would read as 0.
+      {"a line over the reader's limit", header + good + "53394598 0.2 -" + std::string(kMaxLineBytes, '0') + "3\r\n",
+       "補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙの4行目が正しくありません。"},
       {"header lines only", header, "補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙに記録がありません。"},
       {"an empty file", "", "補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙに記録がありません。"},
   };
