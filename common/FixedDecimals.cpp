@@ -123,7 +123,7 @@ bool WriteFixedDecimalsByParts(char*& out, bool negative, std::uint64_t n, int d
 // half, the rounding of the 15-digit form ends on the same integer as that
 // of v.
 bool RoundFixedDecimals(double value, int decimals, std::uint64_t& n) {
-  if (decimals < 0 || decimals > 15) return false;
+  if (decimals < 0 || decimals > kFixedDecimalsMost) return false;
   const double scale = kPowersOfTen[decimals];
   const double v = std::fabs(value) * scale;
   if (!(v < 1e15)) return false;
@@ -158,6 +158,19 @@ bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDi
   *p++ = '.';
   std::memcpy(p, digits + 16 - decimals, 16);
   p += decimals;
+  out = p;
+  return true;
+}
+
+double ScaledDown(std::uint64_t n, int decimals) { return static_cast<double>(n) / kPowersOfTen[decimals]; }
+
+bool WriteRoundedWhole(char*& out, double value, int minIntegerDigits) {
+  std::uint64_t n = 0;
+  if (!RoundFixedDecimals(value, 0, n)) return false;
+  char* p = out;
+  if (value < 0 && n != 0) *p++ = '-';
+  const int minDigits = std::max(minIntegerDigits, 0);
+  if (n != 0 || minDigits > 0) p = WriteUnsignedDigits(p, n, minDigits);
   out = p;
   return true;
 }

@@ -87,8 +87,8 @@ QByteArray Expected(const QByteArray& record, const QString& par, bool toJgd, in
   const ConvertedPoint p = toJgd ? engine.ConvertTokyoToJgd(x, y) : engine.ConvertJgdToTokyo(x, y);
   EXPECT_EQ(p.method, ConversionMethod::Grid);
   const NumberPattern pattern("#######0." + std::string(static_cast<std::size_t>(digits), '0'));
-  fields[3] = QByteArray::fromStdString(pattern.Format(p.x));
-  fields[4] = QByteArray::fromStdString(pattern.Format(p.y));
+  fields[3] = QByteArray::fromStdString(pattern.FormatReference(p.x));
+  fields[4] = QByteArray::fromStdString(pattern.FormatReference(p.y));
   return fields.join(',');
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "batch/ConversionRequest.h"
@@ -76,6 +78,35 @@ TEST(RecordRewrite, FourDecimalPatternExamples) {
     return ConvertedPoint{-12345.67895, 123456789.5, ConversionMethod::Grid};
   };
   EXPECT_EQ(Rewritten("A01,1,P,0,0,", 4, give), "A01,1,P,-12345.6790,123456789.5000,");
+}
+
+// The rewritten record holds exactly the texts the output pattern's
+// reference path gives, whatever path the pattern takes: every number of
+// decimals, on converted values spread over a zone, decimal halves of the
+// written place and the doubles beside them, values beyond the zones and
+// results that round to zero.
+TEST(RecordRewrite, WrittenFieldsAreTheReferenceTexts) {
+  std::mt19937_64 random(613);
+  std::uniform_real_distribution<double> zone(-300000, 300000);
+  std::uniform_int_distribution<std::int64_t> units(-300000000000LL, 300000000000LL);
+  for (int digits = 2; digits <= 6; ++digits) {
+    SCOPED_TRACE(digits);
+    const NumberPattern pattern(OutputPatternFor(digits));
+    const double scale = std::pow(10.0, digits);
+    for (int i = 0; i < 40000; ++i) {
+      double x = zone(random);
+      double y = zone(random);
+      if (i % 5 == 1) x = (static_cast<double>(units(random)) + 0.5) / scale;
+      if (i % 5 == 2) y = std::nextafter((static_cast<double>(units(random)) + 0.5) / scale, 0.0);
+      if (i % 5 == 3) x = zone(random) * 1e4;
+      if (i % 5 == 4) y = -0.4 / scale;
+      const PointConversion give = [x, y](double, double) { return ConvertedPoint{x, y, ConversionMethod::Grid}; };
+      std::string out;
+      RewriteRecord("A01,1,P,0,0,2.5,", pattern, give, out);
+      ASSERT_EQ(out, "A01,1,P," + pattern.FormatReference(x) + "," + pattern.FormatReference(y) + ",2.5,")
+          << std::hexfloat << x << " " << y;
+    }
+  }
 }
 
 TEST(RecordRewrite, FailureResultIsWrittenAndReported) {

@@ -48,7 +48,8 @@ inline std::string ConvertedSimaFile(const std::vector<SimaRecord>& records, Dir
   std::string text = "G00,01,test,\r\nZ00," + kTraverse + ",\r\nA00,\r\n";
   for (const SimaRecord& r : records) {
     const ConvertedPoint p = Expected(engine, direction, r.point);
-    text += "A01," + r.number + "," + r.name + "," + output.Format(p.x) + "," + output.Format(p.y) + ",12.345,\r\n";
+    text += "A01," + r.number + "," + r.name + "," + output.FormatReference(p.x) + "," + output.FormatReference(p.y) +
+            ",12.345,\r\n";
   }
   text += "A99,\r\nD00,1,route,1,\r\nB01,1," + kKijunten + ",\r\nD99,\r\n";
   return text;
