@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
 
 namespace tenkova {
 
@@ -19,10 +18,6 @@ struct ConversionRequest {
   std::filesystem::path simaPath;    // for Target::OneFile
   std::filesystem::path folderPath;  // for Target::Folder
   bool deleteBackup = false;
-  std::string outputPattern;  // "#######0." followed by digits times "0"
 };
-
-// "#######0." followed by digits times "0".
-std::string OutputPatternFor(int digits);
 
 }  // namespace tenkova

@@ -78,7 +78,6 @@ std::optional<ConversionRequest> CheckRequest(const RequestInput& input, Request
   request.simaPath = input.simaPath;
   request.folderPath = input.folderPath;
   request.deleteBackup = input.deleteBackup;
-  request.outputPattern = OutputPatternFor(*digits);
   return request;
 }
 

@@ -5,6 +5,7 @@
 #include "batch/FileOperations.h"
 #include "batch/FileRewrite.h"
 #include "batch/FolderListing.h"
+#include "batch/OutputPattern.h"
 #include "batch/RunReport.h"
 #include "batch/RunTexts.h"
 #include "common/NumberPattern.h"
@@ -173,7 +174,7 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, 
                  display,
                  observer,
                  files,
-                 NumberPattern(request.outputPattern),
+                 OutputPattern(request.digits),
                  request.direction == Direction::TokyoToJgd ? tokyoToJgd : jgdToTokyo};
   RunSummary summary = request.target == Target::OneFile ? RunOneFile(run) : RunFolder(run);
   const std::string message = EndOfRunMessage(summary);

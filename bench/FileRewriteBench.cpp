@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "batch/ConversionRequest.h"
+#include "batch/OutputPattern.h"
 #include "batch/FileOperations.h"
 #include "batch/FileRewrite.h"
 #include "batch/RecordRewrite.h"
@@ -97,7 +98,7 @@ void BM_PlainCopy(benchmark::State& state) {
 
 void BM_RewriteFileIdentity(benchmark::State& state) {
   const SampleFile& sample = Sample();
-  const NumberPattern pattern(OutputPatternFor(4));
+  const NumberPattern pattern = OutputPattern(4);
   const PointConversion identity = [](double x, double y) { return ConvertedPoint{x, y, ConversionMethod::Grid}; };
   NullDisplay display;
   RewriteSettings settings;
@@ -130,7 +131,7 @@ void BM_RewriteRecordsInMemory(benchmark::State& state) {
     text.append(line);
   }
   std::fclose(file);
-  const NumberPattern pattern(OutputPatternFor(4));
+  const NumberPattern pattern = OutputPattern(4);
   const PointConversion identity = [](double x, double y) { return ConvertedPoint{x, y, ConversionMethod::Grid}; };
   std::string out;
   for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "batch/OutputPattern.h"
 #include "batch/RequestCheck.h"
 #include "batch/RunConversion.h"
 #include "cli/ConsoleDisplay.h"
@@ -106,7 +107,7 @@ int RunConvert(const ConvertOptions& options) {
       WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙを作成できません: " + options.reportFile + ": " + ErrorText(errno));
       return kExitFailure;
     }
-    report = std::make_unique<CsvReport>(file, reportPath, request->outputPattern);
+    report = std::make_unique<CsvReport>(file, reportPath, OutputPattern(request->digits));
   }
 
   const RunSummary summary = RunConversion(*request, display, engine.TokyoToJgd(), engine.JgdToTokyo(), report.get());

@@ -56,8 +56,8 @@ std::string ReportFileText(const std::filesystem::path& path) {
   return cp932 ? *cp932 : utf8;
 }
 
-CsvReport::CsvReport(std::FILE* file, std::filesystem::path path, const std::string& outputPattern)
-    : file_(file), path_(std::move(path)), pattern_(outputPattern) {
+CsvReport::CsvReport(std::FILE* file, std::filesystem::path path, NumberPattern pattern)
+    : file_(file), path_(std::move(path)), pattern_(std::move(pattern)) {
   row_.append(kHeader);
   EndRow();
 }

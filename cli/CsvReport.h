@@ -29,8 +29,8 @@ namespace tenkova::cli {
 class CsvReport final : public RecordObserver {
  public:
   // file: path opened for writing ("wb"); the report owns and closes it.
-  // outputPattern: the run's pattern for written coordinates.
-  CsvReport(std::FILE* file, std::filesystem::path path, const std::string& outputPattern);
+  // pattern: the run's pattern for written coordinates (OutputPattern).
+  CsvReport(std::FILE* file, std::filesystem::path path, NumberPattern pattern);
   ~CsvReport() override;
   CsvReport(const CsvReport&) = delete;
   CsvReport& operator=(const CsvReport&) = delete;

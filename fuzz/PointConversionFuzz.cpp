@@ -11,6 +11,7 @@
 #include <string>
 
 #include "batch/ConversionRequest.h"
+#include "batch/OutputPattern.h"
 #include "batch/RecordRewrite.h"
 #include "common/NumberPattern.h"
 #include "common/NumberText.h"
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(engine.ConvertJgdToTokyo(x, y));
 
   // The same point as the record rewrite meets it: X and Y as text.
-  static const tenkova::NumberPattern pattern(tenkova::OutputPatternFor(6));
+  static const tenkova::NumberPattern pattern = tenkova::OutputPattern(6);
   std::string line = "A01,1,P,";
   line += tenkova::GeneralText(x) + "," + tenkova::GeneralText(y) + ",0,";
   for (const tenkova::PointConversion& conversion : {engine.TokyoToJgd(), engine.JgdToTokyo()}) {

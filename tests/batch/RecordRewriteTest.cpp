@@ -9,6 +9,7 @@
 #include <string>
 
 #include "batch/ConversionRequest.h"
+#include "batch/OutputPattern.h"
 
 namespace tenkova {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 const PointConversion kIdentity = [](double x, double y) { return ConvertedPoint{x, y, ConversionMethod::Grid}; };
 
 std::string Rewritten(std::string_view line, int digits, const PointConversion& conversion = kIdentity) {
-  const NumberPattern pattern(OutputPatternFor(digits));
+  const NumberPattern pattern = OutputPattern(digits);
   std::string out = "kept:";  // the rewrite appends; what was there stays
   RewriteRecord(line, pattern, conversion, out);
   EXPECT_EQ(out.substr(0, 5), "kept:");
@@ -91,7 +92,7 @@ TEST(RecordRewrite, WrittenFieldsAreTheReferenceTexts) {
   std::uniform_int_distribution<std::int64_t> units(-300000000000LL, 300000000000LL);
   for (int digits = 2; digits <= 6; ++digits) {
     SCOPED_TRACE(digits);
-    const NumberPattern pattern(OutputPatternFor(digits));
+    const NumberPattern pattern = OutputPattern(digits);
     const double scale = std::pow(10.0, digits);
     for (int i = 0; i < 40000; ++i) {
       double x = zone(random);
@@ -113,7 +114,7 @@ TEST(RecordRewrite, FailureResultIsWrittenAndReported) {
   const PointConversion fail = [](double, double) {
     return ConvertedPoint{kFailedCoordinate, kFailedCoordinate, ConversionMethod::Failed};
   };
-  const NumberPattern pattern(OutputPatternFor(4));
+  const NumberPattern pattern = OutputPattern(4);
   std::string out;
   const RecordRewrite r = RewriteRecord("A01,9,P9,100.5,200.25,3,", pattern, fail, out);
   EXPECT_EQ(out, "A01,9,P9,-9999.0000,-9999.0000,3,");
@@ -125,7 +126,7 @@ TEST(RecordRewrite, FailureResultIsWrittenAndReported) {
 }
 
 TEST(RecordRewrite, MethodOfTheConversionIsTheOutcome) {
-  const NumberPattern pattern(OutputPatternFor(2));
+  const NumberPattern pattern = OutputPattern(2);
   for (ConversionMethod method : {ConversionMethod::Grid, ConversionMethod::Fallback}) {
     const PointConversion shift = [method](double x, double y) { return ConvertedPoint{x + 1, y - 1, method}; };
     std::string out;
@@ -145,7 +146,7 @@ TEST(RecordRewrite, TextThatIsNoNumberNeverReachesTheConversion) {
     ++calls;
     return ConvertedPoint{x, y, ConversionMethod::Grid};
   };
-  const NumberPattern pattern(OutputPatternFor(3));
+  const NumberPattern pattern = OutputPattern(3);
   std::string out;
   const RecordRewrite r = RewriteRecord("A01,1,P1,12.5,-,1,", pattern, counting, out);
   EXPECT_EQ(calls, 0);
@@ -157,7 +158,7 @@ TEST(RecordRewrite, TextThatIsNoNumberNeverReachesTheConversion) {
 }
 
 TEST(RecordRewrite, NonFiniteResultLeavesTheRecordUnchanged) {
-  const NumberPattern pattern(OutputPatternFor(3));
+  const NumberPattern pattern = OutputPattern(3);
   const double kNaN = std::numeric_limits<double>::quiet_NaN();
   const double kInf = std::numeric_limits<double>::infinity();
   for (const auto& [x, y] : {std::pair{kNaN, 1.0}, std::pair{1.0, kInf}, std::pair{-kInf, kNaN}}) {
@@ -172,17 +173,21 @@ TEST(RecordRewrite, NonFiniteResultLeavesTheRecordUnchanged) {
 }
 
 TEST(RecordRewrite, LineThatIsNoRecordIsNotTakenApart) {
-  const NumberPattern pattern(OutputPatternFor(3));
+  const NumberPattern pattern = OutputPattern(3);
   std::string out;
   EXPECT_FALSE(RewriteRecord("A01,1,P1,5", pattern, kIdentity, out).isRecord);
   EXPECT_FALSE(RewriteRecord("Z00,name,,,,,,,", pattern, kIdentity, out).isRecord);
   EXPECT_EQ(out, "A01,1,P1,5Z00,name,,,,,,,");
 }
 
+// "#######0." and the decimals as zeros: one integer digit at least, every
+// decimal shown, all integer digits however many.
 TEST(OutputPattern, DecimalsAsZeros) {
-  EXPECT_EQ(OutputPatternFor(2), "#######0.00");
-  EXPECT_EQ(OutputPatternFor(4), "#######0.0000");
-  EXPECT_EQ(OutputPatternFor(6), "#######0.000000");
+  EXPECT_EQ(OutputPattern(2).Format(0.5), "0.50");
+  EXPECT_EQ(OutputPattern(4).Format(-12345.6), "-12345.6000");
+  EXPECT_EQ(OutputPattern(6).Format(123456789.25), "123456789.250000");
+  EXPECT_EQ(OutputPattern(3).Decimals(), 3);
+  EXPECT_TRUE(OutputPattern(5).HasDirectPath());
 }
 
 }  // namespace

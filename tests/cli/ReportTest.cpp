@@ -31,7 +31,7 @@ void WriteFolder(const std::filesystem::path& folder) {
 
 std::string Row(const std::string& file, int line, const std::string& number, const std::string& name,
                 const std::string& before, ConvertedPoint after, Point p, const char* method) {
-  const NumberPattern four(OutputPatternFor(4));
+  const NumberPattern four = OutputPattern(4);
   const NumberPattern input("0.000");
   const std::string xAfter = four.FormatReference(after.x);
   const std::string yAfter = four.FormatReference(after.y);

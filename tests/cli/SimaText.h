@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/ConversionRequest.h"
+#include "batch/OutputPattern.h"
 #include "common/NumberPattern.h"
 #include "tests/cli/TestEngine.h"
 
@@ -43,7 +44,7 @@ inline ConvertedPoint Expected(TestEngine& engine, Direction direction, Point p)
 // SimaFile after a run in direction with digits decimals.
 inline std::string ConvertedSimaFile(const std::vector<SimaRecord>& records, Direction direction, int digits) {
   TestEngine engine;
-  const NumberPattern output(OutputPatternFor(digits));
+  const NumberPattern output = OutputPattern(digits);
   std::vector<SimaRecord> converted = records;
   std::string text = "G00,01,test,\r\nZ00," + kTraverse + ",\r\nA00,\r\n";
   for (const SimaRecord& r : records) {

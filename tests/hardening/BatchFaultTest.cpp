@@ -58,7 +58,6 @@ TEST(VanishedFile, BetweenTheCountAndTheRewriteIsNamedAndTheRunGoesOn) {
   request.zone = 9;
   request.target = Target::Folder;
   request.folderPath = folder;
-  request.outputPattern = OutputPatternFor(3);
   DeletingDisplay display(folder / "b.sim");
   const RunSummary summary = RunConversion(request, display, Shifted, Shifted);
 
@@ -88,7 +87,6 @@ TEST(SimaNameThatIsAFolder, AsTheOneFileTargetIsNamedAndLeftAlone) {
   request.zone = 9;
   request.target = Target::OneFile;
   request.simaPath = fake;
-  request.outputPattern = OutputPatternFor(3);
   DeletingDisplay display(folder / "none");
   const RunSummary summary = RunConversion(request, display, Shifted, Shifted);
 

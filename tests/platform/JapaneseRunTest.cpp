@@ -92,7 +92,6 @@ TEST_P(JapaneseRun, ConvertsAndNamesTheFile) {
   ConversionRequest request;
   request.zone = 9;
   request.digits = 3;
-  request.outputPattern = OutputPatternFor(3);
   request.target = c.target;
   request.simaPath = file;
   request.folderPath = folder;
