@@ -7,8 +7,8 @@
 #include <string>
 
 #include "batch/FileOperations.h"
-#include "batch/RunConversion.h"
 #include "batch/RunDisplay.h"
+#include "batch/RunResults.h"
 #include "common/NumberPattern.h"
 #include "common/PointConversion.h"
 

@@ -1,72 +1,12 @@
 #pragma once
 // One conversion run over one SIMA file or every .sim file of a folder.
 
-#include <cstdint>
-#include <filesystem>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "batch/ConversionRequest.h"
 #include "batch/RunDisplay.h"
+#include "batch/RunResults.h"
 #include "common/PointConversion.h"
 
 namespace tenkova {
-
-// How the A01 records of one file came out.
-struct RecordCounts {
-  std::int32_t grid = 0;       // converted through the grid
-  std::int32_t fallback = 0;   // converted by the three-parameter translation
-  std::int32_t failed = 0;     // the conversion gave the failure result (-9999)
-  std::int32_t unchanged = 0;  // written back unchanged: X or Y not a number, or a non-finite result
-};
-
-enum class FileStatus {
-  Converted,  // rewritten; its backup kept or deleted as asked
-  NoRecords,  // holds no A01 record: left alone
-  Failed,     // could not be read, backed up, written or closed: see error
-};
-
-struct FileOutcome {
-  std::filesystem::path path;
-  FileStatus status = FileStatus::NoRecords;
-  std::int32_t lines = 0;
-  std::int32_t records = 0;
-  RecordCounts counts;
-  bool backupKept = false;
-  std::filesystem::path backupPath;
-  std::string error;  // UTF-8, the message shown for a failed file
-};
-
-struct RunSummary {
-  std::vector<FileOutcome> files;  // every file looked at, in run order
-  std::int32_t converted = 0;      // files rewritten
-  bool nothingToConvert = false;   // the run stopped before touching any file
-};
-
-// One A01 record as the run rewrote it, for reports.
-enum class RecordOutcome { Grid, Fallback, Failed, Unchanged };
-
-struct RecordEvent {
-  const std::filesystem::path& file;
-  std::int32_t lineNumber;        // 1-based
-  std::string_view pointNumber;   // bytes between the first and second comma
-  std::string_view pointName;     // bytes between the second and third comma (CP932)
-  std::string_view xText;         // the X and Y fields as read
-  std::string_view yText;
-  double xBefore;                 // as read (NaN when not a number)
-  double yBefore;
-  double xAfter;                  // as converted (equal to before when unchanged)
-  double yAfter;
-  RecordOutcome outcome;
-};
-
-// Receives every A01 record that the record rewrite took apart.
-class RecordObserver {
- public:
-  virtual ~RecordObserver() = default;
-  virtual void OnRecord(const RecordEvent& event) = 0;
-};
 
 // Runs the request: binds the conversion of request.direction, reports through
 // display, and returns what became of each file. observer may be null.

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/RunConversion.h"
+#include "batch/RunResults.h"
 #include "common/NumberPattern.h"
 
 namespace tenkova::cli {
