@@ -11,43 +11,6 @@
 namespace tenkova {
 
 namespace {
-// Room for any formatted double with the patterns below.
-constexpr std::size_t kBufferSize = 1024;
-
-// The patterns of the slot texts: a DmsText's degrees, minutes and seconds,
-// and plane X or Y.
-const NumberPattern& DegreesPattern(DegreePattern pattern) {
-  static const NumberPattern kHashes("###");
-  static const NumberPattern kHashZero("#0");
-  return pattern == DegreePattern::Hashes ? kHashes : kHashZero;
-}
-const NumberPattern& MinutesPattern() {
-  static const NumberPattern kMinutes("00");
-  return kMinutes;
-}
-const NumberPattern& SecondsPattern() {
-  static const NumberPattern kSeconds("00.00000");
-  return kSeconds;
-}
-const NumberPattern& PlanePattern() {
-  static const NumberPattern kPlane("######.000000");
-  return kPlane;
-}
-
-// A pattern's text, by its direct path where it has one or, for the
-// reference, by the reference path alone.
-char* Write(const NumberPattern& pattern, char* out, double value, bool reference) {
-  return reference ? pattern.FormatToReference(out, value) : pattern.FormatTo(out, value);
-}
-
-char* DmsText(char* out, const DegParts& parts, DegreePattern pattern, bool reference) {
-  *out++ = parts.negative ? '-' : ' ';
-  out = Write(DegreesPattern(pattern), out, parts.degrees, reference);
-  out = Write(MinutesPattern(), out, parts.minutes, reference);
-  return Write(SecondsPattern(), out, parts.seconds, reference);
-}
-
-char* PlaneText(char* out, double metres, bool reference) { return Write(PlanePattern(), out, metres, reference); }
 
 // In that range the conversion to an integer is exact for a whole number
 // (and cuts off the fraction of any other).
@@ -71,21 +34,6 @@ std::optional<double> DmsReading(bool negative, double degrees, double minutes, 
 
 }  // namespace
 
-void WriteDirectDms(std::string& text, const DegParts& parts, DegreePattern pattern) {
-  char buffer[kBufferSize];
-  text.assign(buffer, DmsText(buffer, parts, pattern, false));
-}
-
-void WriteDirectPlane(std::string& text, double metres) {
-  char buffer[kBufferSize];
-  text.assign(buffer, PlaneText(buffer, metres, false));
-}
-
-void WriteDirectGeneral(std::string& text, double metres) {
-  char buffer[kBufferSize];
-  text.assign(buffer, GeneralTextTo(buffer, metres));
-}
-
 SlotText::SlotText(bool fastPaths) : fast_(fastPaths) {}
 
 void SlotText::WriteDms(Slot& slot, double degrees, DegreePattern pattern) const {
@@ -93,7 +41,7 @@ void SlotText::WriteDms(Slot& slot, double degrees, DegreePattern pattern) const
   if (fast_ && IsSmallWhole(parts.degrees) && IsSmallWhole(parts.minutes)) {
     // The digits the seconds' direct path would write, without writing them.
     std::uint64_t scaledSeconds = 0;
-    if (SecondsPattern().DirectDigits(parts.seconds, scaledSeconds)) {
+    if (DmsSecondsPattern().DirectDigits(parts.seconds, scaledSeconds)) {
       if (const std::optional<double> reading =
               DmsReading(parts.negative, parts.degrees, parts.minutes, scaledSeconds)) {
         slot.SetDms(parts, pattern, *reading);
@@ -101,8 +49,8 @@ void SlotText::WriteDms(Slot& slot, double degrees, DegreePattern pattern) const
       }
     }
   }
-  char buffer[kBufferSize];
-  char* out = DmsText(buffer, parts, pattern, !fast_);
+  char buffer[kSlotTextRoom];
+  char* out = WriteDmsText(buffer, parts, pattern, !fast_);
   slot = std::string_view(buffer, static_cast<std::size_t>(out - buffer));
 }
 
@@ -115,8 +63,8 @@ void SlotText::WritePlane(Slot& slot, double metres) const {
     slot.SetPlane(metres, metres < 0 && scaled != 0 ? -magnitude : magnitude);
     return;
   }
-  char buffer[kBufferSize];
-  char* out = PlaneText(buffer, metres, !fast_);
+  char buffer[kSlotTextRoom];
+  char* out = WritePlaneText(buffer, metres, !fast_);
   slot = std::string_view(buffer, static_cast<std::size_t>(out - buffer));
 }
 
@@ -126,8 +74,8 @@ void SlotText::WriteGeneral(Slot& slot, double metres) {
     slot.SetGeneral(metres, *reading);
     return;
   }
-  char buffer[kBufferSize];
-  char* out = GeneralTextTo(buffer, metres);
+  char buffer[kSlotTextRoom];
+  char* out = WriteGeneralText(buffer, metres);
   slot = std::string_view(buffer, static_cast<std::size_t>(out - buffer));
 }
 

@@ -55,10 +55,4 @@ class SlotText {
   bool fast_ = true;
 };
 
-// The texts of a slot that writes its text when asked for: the same
-// patterns as above.
-void WriteDirectDms(std::string& text, const DegParts& parts, DegreePattern pattern);
-void WriteDirectPlane(std::string& text, double metres);
-void WriteDirectGeneral(std::string& text, double metres);
-
 }  // namespace tenkova
