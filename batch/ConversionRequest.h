@@ -6,13 +6,17 @@
 
 namespace tenkova {
 
+// The decimals a run can write for X and Y.
+inline constexpr int kMinDigits = 2;
+inline constexpr int kMaxDigits = 6;
+
 enum class Direction : std::uint8_t { TokyoToJgd = 0, JgdToTokyo = 1 };
 enum class Target : std::uint8_t { OneFile = 0, Folder = 1 };
 
 struct ConversionRequest {
   Direction direction = Direction::TokyoToJgd;
-  std::int16_t zone = 0;    // plane rectangular system 1 to 19
-  std::uint8_t digits = 4;  // decimals written for X and Y, 2 to 6
+  std::int16_t zone = 0;    // plane rectangular system 1 to 19 (common/PlaneZones.h)
+  std::uint8_t digits = 4;  // decimals written for X and Y, kMinDigits to kMaxDigits
   Target target = Target::OneFile;
   std::filesystem::path parameterPath;
   std::filesystem::path simaPath;    // for Target::OneFile

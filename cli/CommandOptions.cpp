@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/PlaneZones.h"
+
 namespace tenkova::cli {
 
 int ZonePosition(const std::string& zoneText) {
@@ -12,7 +14,7 @@ int ZonePosition(const std::string& zoneText) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   int zone = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), zone);
-  if (error != std::errc() || end != text.data() + text.size() || zone < 1 || zone > 19) return -1;
+  if (error != std::errc() || end != text.data() + text.size() || !IsZoneNumber(zone)) return -1;
   return zone;
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/NumberPattern.h"
 #include "datum/GridLookup.h"
+#include "datum/Territory.h"
 #include "datum/ThreeParamShift.h"
 #include "projection/LatLon2XY.h"
 
@@ -13,13 +14,13 @@ namespace {
 
 enum class Axis { Latitude, Longitude };
 
-// Warns when the whole degrees lie outside Japan's territory: latitude 20 to
-// 46, longitude 120 to 154 (whole degrees, so 46 deg 30 min passes), or the
-// angle is negative.
+// Warns when the whole degrees lie outside Japan's territory (Territory.h:
+// latitude 20 to 46, longitude 120 to 154; whole degrees, so 46 deg 30 min
+// passes), or the angle is negative.
 void CheckTerritory(const DmsParts& parts, Axis axis, MessageSink& messages) {
   const bool latitude = axis == Axis::Latitude;
-  const double low = latitude ? 20 : 120;
-  const double high = latitude ? 46 : 154;
+  const double low = latitude ? kTerritorySouth : kTerritoryWest;
+  const double high = latitude ? kTerritoryNorth : kTerritoryEast;
   if (!(parts.sign < 0 || parts.degrees < low || parts.degrees > high)) return;
   static const NumberPattern kLatDegrees("#0度");
   static const NumberPattern kLonDegrees("##0度");

@@ -1,6 +1,7 @@
 #include "datum/GridLookup.h"
 
 #include "datum/MeshCode.h"
+#include "datum/Territory.h"
 
 namespace tenkova {
 
@@ -13,7 +14,9 @@ double InterpolateBilinear(double sw, double se, double nw, double ne, double x,
 
 GridShift LookupGridShift(const GridParameterTable& table, double lat, double lon) {
   const GridShift none{NoGridValue, NoGridValue};
-  if (!(lat >= 20 && lat <= 46 && lon >= 120 && lon <= 154)) return none;
+  if (!(lat >= kTerritorySouth && lat <= kTerritoryNorth && lon >= kTerritoryWest && lon <= kTerritoryEast)) {
+    return none;
+  }
   const MeshPosition base = LatLon2MeshCode(lat, lon);
   const auto neighbours = NeighbourMeshCodes(base);
 

@@ -19,8 +19,9 @@ struct GridShift {
 // ((sw + a x) + b y) + (c x) y. x eastward, y northward fraction.
 double InterpolateBilinear(double sw, double se, double nw, double ne, double x, double y);
 
-// lat, lon in decimal degrees. NoGridValue in both fields outside
-// 20 <= lat <= 46, 120 <= lon <= 154 or when a corner row is missing. The
+// lat, lon in decimal degrees. NoGridValue in both fields outside the
+// territory (Territory.h: 20 <= lat <= 46, 120 <= lon <= 154) or when a
+// corner row is missing. The
 // corner rows are those a search from row 0 finds for the south-west corner,
 // and for each further corner (east, north, north-east) a search starting at
 // the previous corner's row and wrapping around.

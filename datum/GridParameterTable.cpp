@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "datum/MeshCode.h"
+
 namespace tenkova {
 
 namespace {
@@ -28,15 +30,12 @@ bool GridParameterTable::Append(std::int32_t meshCode, float dB, float dL) {
 }
 
 std::ptrdiff_t GridParameterTable::BlockEntryOf(std::int32_t code) const {
-  if (code < 0 || code > 99999999) return -1;
-  const auto c = static_cast<std::uint32_t>(code);
-  const std::uint32_t second = c / 100 % 100;
-  const std::uint32_t q = second / 10;
-  const std::uint32_t v = second % 10;
-  if (q > 7 || v > 7) return -1;
-  const std::int32_t block = blockOf_.empty() ? -1 : blockOf_[c / 10000];
+  const std::optional<MeshDigits> d = SplitMeshCode(code);
+  if (!d) return -1;
+  const std::int32_t block = blockOf_.empty() ? -1 : blockOf_[static_cast<std::size_t>(d->p * 100 + d->u)];
   if (block < 0) return -2;
-  return static_cast<std::ptrdiff_t>(static_cast<std::size_t>(block) * kBlockSize + (q * 8 + v) * 100 + c % 100);
+  const int entry = (d->q * 8 + d->v) * 100 + d->r * 10 + d->w;
+  return static_cast<std::ptrdiff_t>(static_cast<std::size_t>(block) * kBlockSize + static_cast<std::size_t>(entry));
 }
 
 std::size_t GridParameterTable::SlotOf(std::int32_t code) const {
@@ -74,7 +73,9 @@ void GridParameterTable::BuildIndex() {
     }
     std::ptrdiff_t at = BlockEntryOf(entry.code);
     if (at == -2) {
-      blockOf_[static_cast<std::size_t>(entry.code) / 10000] = static_cast<std::int32_t>(meshRows_.size() / kBlockSize);
+      // A first-order mesh not seen yet: its block comes next.
+      const MeshDigits d = *SplitMeshCode(entry.code);
+      blockOf_[static_cast<std::size_t>(d.p * 100 + d.u)] = static_cast<std::int32_t>(meshRows_.size() / kBlockSize);
       meshRows_.resize(meshRows_.size() + kBlockSize, kNoRow);
       at = BlockEntryOf(entry.code);
     }

@@ -15,6 +15,7 @@
 #include "batch/RecordRewrite.h"
 #include "common/NumberPattern.h"
 #include "common/NumberText.h"
+#include "common/PlaneZones.h"
 #include "datum/CalcMain.h"
 #include "fuzz/EngineFuzzSupport.h"
 #include "fuzz/FuzzCheck.h"
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool loaded = engine.LoadParameterFile(tenkova::fuzzing::SyntheticGridFile()).ok;
   TENKOVA_FUZZ_CHECK(loaded);
 
-  const auto zone = static_cast<std::int16_t>(1 + data[0] % 19);
+  const auto zone = static_cast<std::int16_t>(tenkova::kFirstZoneNumber + data[0] % tenkova::kLastZoneNumber);
   double x, y;
   std::memcpy(&x, data + 1, sizeof x);
   std::memcpy(&y, data + 9, sizeof y);

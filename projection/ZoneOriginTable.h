@@ -10,8 +10,8 @@ struct ZoneOrigin {
   double longitude = 0;  // packed degrees-minutes-seconds, east
 };
 
-// The origin of zone 1..19; any other number matches no zone and gives
-// latitude 0 and longitude 0, without complaint.
+// The origin of zone 1..19 (common/PlaneZones.h); any other number matches
+// no zone and gives latitude 0 and longitude 0, without complaint.
 ZoneOrigin LookupZoneOrigin(std::int16_t zone);
 
 }  // namespace tenkova

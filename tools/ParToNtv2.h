@@ -6,8 +6,8 @@
 // The parameter file: two header lines, then one grid point per line, "mesh
 // code, dB, dL" separated by blanks or commas, the corrections in seconds of
 // arc (JGD2000 = Tokyo + correction). The value of a mesh belongs to its
-// south-west corner: third-order mesh code pp uu q v r w (JIS X 0410) lies at
-// latitude pp/1.5 deg + q*5' + r*30", longitude (uu+100) deg + v*7'30" + w*45".
+// south-west corner, a node of the lattice of mesh corners (30" by 45",
+// datum/MeshCode.h).
 //
 // The NTv2 file: one subgrid over the bounding box of the meshes, 30" by 45"
 // cells, rows from south to north, nodes east to west within a row; NTv2
@@ -29,8 +29,8 @@ namespace tenkova {
 
 // The grid points of a parameter file on a regular lattice.
 struct MeshLattice {
-  // Lattice indices of the south-west node: latitude in 30" steps, longitude
-  // in 45" steps from 0 deg.
+  // Lattice indices (datum/MeshCode.h: rows of 30" from the equator, columns
+  // of 45" from 0 deg) of the south-west node.
   std::int32_t southRow = 0;
   std::int32_t westColumn = 0;
   std::int32_t rows = 0;
