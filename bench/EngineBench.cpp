@@ -137,16 +137,16 @@ std::int32_t ScanFrom(const GridParameterTable& t, std::int32_t code, std::int32
   return -1;
 }
 
-GridShift LinearLookup(const GridParameterTable& t, double lat, double lon) {
+std::optional<GridShift> LinearLookup(const GridParameterTable& t, double lat, double lon) {
   const MeshPosition base = LatLon2MeshCode(lat, lon);
   const auto n = NeighbourMeshCodes(base);
   const std::int32_t sw = ScanFrom(t, base.Code, 0);
-  if (sw < 0) return {NoGridValue, NoGridValue};
+  if (sw < 0) return NoGridValue;
   const std::int32_t se = ScanFrom(t, n[0].Code, sw);
   const std::int32_t nw = se < 0 ? -1 : ScanFrom(t, n[1].Code, se);
   const std::int32_t ne = nw < 0 ? -1 : ScanFrom(t, n[2].Code, nw);
-  if (ne < 0) return {NoGridValue, NoGridValue};
-  return {InterpolateBilinear(t.dB(sw), t.dB(se), t.dB(nw), t.dB(ne), base.LonFraction, base.LatFraction),
+  if (ne < 0) return NoGridValue;
+  return GridShift{InterpolateBilinear(t.dB(sw), t.dB(se), t.dB(nw), t.dB(ne), base.LonFraction, base.LatFraction),
           InterpolateBilinear(t.dL(sw), t.dL(se), t.dL(nw), t.dL(ne), base.LonFraction, base.LatFraction)};
 }
 

@@ -124,9 +124,10 @@ TEST(GridShiftVsHgridshift, ForwardShiftAgreesWithinTenMicroArcSeconds) {
     const double forward = AngleSeconds(latJ, lonJ, reference.second, reference.first);
     EXPECT_LT(forward, kToleranceSeconds);
     TakeLargest(largestForward, forward);
-    const GridShift correction = LookupGridShift(*table.table, latT, lonT);
-    const double lookup = AngleSeconds(latT + correction.dB / kSecondsPerDegree,
-                                       lonT + correction.dL / kSecondsPerDegree, reference.second, reference.first);
+    const std::optional<GridShift> correction = LookupGridShift(*table.table, latT, lonT);
+    ASSERT_TRUE(correction);
+    const double lookup = AngleSeconds(latT + correction->dB / kSecondsPerDegree,
+                                       lonT + correction->dL / kSecondsPerDegree, reference.second, reference.first);
     EXPECT_LT(lookup, kToleranceSeconds);
     TakeLargest(largestLookup, lookup);
 
