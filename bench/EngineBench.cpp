@@ -12,16 +12,11 @@
 #include "datum/GridLookup.h"
 #include "datum/LoadParameterFile.h"
 #include "datum/MeshCode.h"
+#include "tests/support/QuietSink.h"
 #include "tools/SyntheticGrid.h"
 
 namespace tenkova {
 namespace {
-
-class QuietSink : public MessageSink {
- public:
-  void ShowMessage(std::string_view, std::string_view, MessageIcon) override { ++count; }
-  long count = 0;
-};
 
 const std::filesystem::path& DataFolder() {
   static const std::filesystem::path folder = [] {
@@ -83,7 +78,7 @@ std::vector<ConvertedPoint> ZoneNinePoints() {
 }
 
 void RunPipeline(benchmark::State& state, bool forward) {
-  QuietSink sink;
+  test::QuietSink sink;
   CalcMain engine(sink);
   if (!engine.LoadParameterFile(FullGrid()).ok) state.SkipWithError("load failed");
   engine.SetZoneNumber(9);

@@ -23,24 +23,12 @@
 #include "batch/RecordRewrite.h"
 #include "common/LineReader.h"
 #include "common/Platform.h"
+#include "tests/support/QuietDisplay.h"
 
 namespace tenkova {
 namespace {
 
 constexpr int kRecords = 1000000;
-
-class NullDisplay : public RunDisplay {
- public:
-  void SetStatus(std::string_view) override {}
-  void SetBusy(bool) override {}
-  void Repaint() override {}
-  void SetFileProgress(std::int32_t, std::int32_t, std::int32_t) override {}
-  void ShowFileProgress(bool) override {}
-  void SetLineProgress(std::int32_t, std::int32_t, std::int32_t) override {}
-  void ShowLineProgress(bool) override {}
-  void ShowMessage(std::string_view) override {}
-  void ClearTarget(Target) override {}
-};
 
 // The generated file, made once per process in a temporary folder.
 class SampleFile {
@@ -100,7 +88,7 @@ void BM_RewriteFileIdentity(benchmark::State& state) {
   const SampleFile& sample = Sample();
   const NumberPattern pattern = OutputPattern(4);
   const PointConversion identity = [](double x, double y) { return ConvertedPoint{x, y, ConversionMethod::Grid}; };
-  NullDisplay display;
+  test::QuietDisplay display;
   RewriteSettings settings;
   settings.deleteBackup = true;
   settings.lineCount = sample.lines();

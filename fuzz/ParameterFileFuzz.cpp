@@ -14,6 +14,7 @@
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
 #include "fuzz/EngineFuzzSupport.h"
+#include "tests/support/QuietSink.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // One engine for every input, as in the program: each run reloads. The
   // good grid is loaded again only when a fuzzed file was taken.
-  static tenkova::fuzzing::CountingSink sink;
+  static tenkova::test::QuietSink sink;
   static tenkova::CalcMain engine(sink);
   static bool good = false;
   static ConvertedPoint before[3][2];

@@ -18,6 +18,7 @@
 #include "common/PlaneZones.h"
 #include "datum/CalcMain.h"
 #include "fuzz/EngineFuzzSupport.h"
+#include "tests/support/QuietSink.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {
@@ -35,7 +36,7 @@ void Check(const ConvertedPoint& p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 17) return 0;
-  static tenkova::fuzzing::CountingSink sink;
+  static tenkova::test::QuietSink sink;
   static tenkova::CalcMain engine(sink);
   static const bool loaded = engine.LoadParameterFile(tenkova::fuzzing::SyntheticGridFile()).ok;
   TENKOVA_FUZZ_CHECK(loaded);

@@ -13,6 +13,7 @@
 
 #include "batch/RunConversion.h"
 #include "common/Platform.h"
+#include "tests/support/QuietDisplay.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace tenkova {
@@ -36,17 +37,10 @@ const std::string kAfter =
     "A01,1,\x8A\xEE\x8F\x80\x93\x5F,-12344.178,23454.539,12.345,\r\n"
     "Z00,end\r\n";
 
-class StatusLog final : public RunDisplay {
+class StatusLog final : public test::QuietDisplay {
  public:
   void SetStatus(std::string_view text) override { statuses.emplace_back(text); }
-  void SetBusy(bool) override {}
-  void Repaint() override {}
-  void SetFileProgress(std::int32_t, std::int32_t, std::int32_t) override {}
-  void ShowFileProgress(bool) override {}
-  void SetLineProgress(std::int32_t, std::int32_t, std::int32_t) override {}
-  void ShowLineProgress(bool) override {}
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-  void ClearTarget(Target) override {}
 
   std::vector<std::string> statuses;
   std::vector<std::string> messages;

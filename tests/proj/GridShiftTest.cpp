@@ -32,6 +32,7 @@
 #include "tests/proj/ProjReference.h"
 #include "tests/proj/SlotText.h"
 #include "tests/proj/ZoneOrigins.h"
+#include "tests/support/QuietSink.h"
 #include "tools/ParToNtv2.h"
 
 namespace tenkova::test {
@@ -41,11 +42,6 @@ constexpr double kSecondsPerDegree = 3600;
 constexpr double kToleranceSeconds = 1e-5;
 constexpr int kGridPoints = 20000;      // points inside the grid to compare
 constexpr int kMostDraws = 10 * kGridPoints;  // the grid covers part of its box
-
-class QuietSink : public MessageSink {
- public:
-  void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
-};
 
 // The zone (1 to 13: the main islands' zones) whose central meridian is
 // nearest to lon.
