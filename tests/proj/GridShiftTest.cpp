@@ -30,7 +30,7 @@
 #include "datum/LoadParameterFile.h"
 #include "tests/proj/Largest.h"
 #include "tests/proj/ProjReference.h"
-#include "tests/proj/SlotText.h"
+#include "tests/proj/SlotReading.h"
 #include "tests/proj/ZoneOrigins.h"
 #include "tests/support/QuietSink.h"
 #include "tools/ParToNtv2.h"

@@ -33,7 +33,7 @@
 #include "datum/CalcMain.h"
 #include "tests/proj/Largest.h"
 #include "tests/proj/ProjReference.h"
-#include "tests/proj/SlotText.h"
+#include "tests/proj/SlotReading.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/proj/ZoneOrigins.h"
 #include "tests/support/QuietSink.h"
