@@ -47,14 +47,14 @@ enum class RecordOutcome { Grid, Fallback, Failed, Unchanged };
 
 struct RecordEvent {
   const std::filesystem::path& file;
-  std::int32_t lineNumber;        // 1-based
-  std::string_view pointNumber;   // bytes between the first and second comma
-  std::string_view pointName;     // bytes between the second and third comma (CP932)
-  std::string_view xText;         // the X and Y fields as read
+  std::int32_t lineNumber;       // 1-based
+  std::string_view pointNumber;  // bytes between the first and second comma
+  std::string_view pointName;    // bytes between the second and third comma (CP932)
+  std::string_view xText;        // the X and Y fields as read
   std::string_view yText;
-  double xBefore;                 // as read (NaN when not a number)
+  double xBefore;  // as read (NaN when not a number)
   double yBefore;
-  double xAfter;                  // as converted (equal to before when unchanged)
+  double xAfter;  // as converted (equal to before when unchanged)
   double yAfter;
   RecordOutcome outcome;
 };

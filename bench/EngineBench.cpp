@@ -142,7 +142,7 @@ std::optional<GridShift> LinearLookup(const GridParameterTable& t, double lat, d
   const std::int32_t ne = nw < 0 ? -1 : ScanFrom(t, n[2].Code, nw);
   if (ne < 0) return NoGridValue;
   return GridShift{InterpolateBilinear(t.dB(sw), t.dB(se), t.dB(nw), t.dB(ne), base.LonFraction, base.LatFraction),
-          InterpolateBilinear(t.dL(sw), t.dL(se), t.dL(nw), t.dL(ne), base.LonFraction, base.LatFraction)};
+                   InterpolateBilinear(t.dL(sw), t.dL(se), t.dL(nw), t.dL(ne), base.LonFraction, base.LatFraction)};
 }
 
 void BM_LookupGridShiftLinear(benchmark::State& state) {

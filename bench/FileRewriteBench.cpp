@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "batch/ConversionRequest.h"
-#include "batch/OutputPattern.h"
 #include "batch/FileOperations.h"
 #include "batch/FileRewrite.h"
+#include "batch/OutputPattern.h"
 #include "batch/RecordRewrite.h"
 #include "common/LineReader.h"
 #include "common/Platform.h"

@@ -34,8 +34,7 @@ constexpr std::int32_t ComposeMeshCode(const MeshDigits& d) {
 // more than eight digits, or a second-order digit above 7.
 constexpr std::optional<MeshDigits> SplitMeshCode(std::int32_t code) {
   if (code < 0 || code > 99999999) return std::nullopt;
-  const MeshDigits d{code / 1000000,    code / 10000 % 100, code / 1000 % 10,
-                     code / 100 % 10,   code / 10 % 10,     code % 10};
+  const MeshDigits d{code / 1000000, code / 10000 % 100, code / 1000 % 10, code / 100 % 10, code / 10 % 10, code % 10};
   if (d.q > 7 || d.v > 7) return std::nullopt;
   return d;
 }
@@ -59,8 +58,8 @@ struct MeshCorner {
 constexpr std::int32_t MeshCodeOfCorner(MeshCorner corner) {
   const int rowInBand = corner.row % 80;  // a first-order band is 80 rows and 80 columns
   const int columnInBand = corner.column % 80;
-  return ComposeMeshCode({corner.row / 80, corner.column / 80 - 100, rowInBand / 10, columnInBand / 10,
-                          rowInBand % 10, columnInBand % 10});
+  return ComposeMeshCode({corner.row / 80, corner.column / 80 - 100, rowInBand / 10, columnInBand / 10, rowInBand % 10,
+                          columnInBand % 10});
 }
 
 // The south-west corner of a code's mesh; nothing where SplitMeshCode gives

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TENKOVA_FUZZ_CHECK(formatter.Format(value) == text);
   std::unique_ptr<char[]> reference(new char[room]);
   char* referenceEnd = formatter.FormatToReference(reference.get(), value);
-  TENKOVA_FUZZ_CHECK(std::string_view(reference.get(), static_cast<std::size_t>(referenceEnd - reference.get())) == text);
+  TENKOVA_FUZZ_CHECK(std::string_view(reference.get(), static_cast<std::size_t>(referenceEnd - reference.get())) ==
+                     text);
 
   if (!std::isfinite(value) || !OnlyPlaceholders(pattern)) return 0;
   const double unit = std::pow(10.0, -formatter.Decimals());

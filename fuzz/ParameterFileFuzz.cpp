@@ -14,8 +14,8 @@
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
 #include "fuzz/EngineFuzzSupport.h"
-#include "tests/support/QuietSink.h"
 #include "fuzz/FuzzCheck.h"
+#include "tests/support/QuietSink.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "common/PlaneZones.h"
 #include "datum/CalcMain.h"
 #include "fuzz/EngineFuzzSupport.h"
-#include "tests/support/QuietSink.h"
 #include "fuzz/FuzzCheck.h"
+#include "tests/support/QuietSink.h"
 
 namespace {
 

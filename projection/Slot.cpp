@@ -29,9 +29,7 @@ const NumberPattern& PlanePattern() {
   return kPlane;
 }
 
-char* WritePlaneText(char* out, double metres, bool reference) {
-  return Write(PlanePattern(), out, metres, reference);
-}
+char* WritePlaneText(char* out, double metres, bool reference) { return Write(PlanePattern(), out, metres, reference); }
 
 char* WriteGeneralText(char* out, double metres) { return GeneralTextTo(out, metres); }
 

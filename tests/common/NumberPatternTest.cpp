@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, NumberPatternCases, ::testing::ValuesIn(kCase
 // A pattern of fixed decimals, every one shown, has a direct path; one with
 // optional decimals, or more than the direct path writes, has not.
 TEST(NumberPattern, RecognisesTheFixedDecimalsShape) {
-  for (const char* pattern : {"0.000000", "######.000000", "#######0.0000", "00.00000", "#.", "00", "###", "#0",
-                              "0000", "#0度", "X=0.00", "0.000000000000000"}) {
+  for (const char* pattern : {"0.000000", "######.000000", "#######0.0000", "00.00000", "#.", "00", "###", "#0", "0000",
+                              "#0度", "X=0.00", "0.000000000000000"}) {
     EXPECT_TRUE(NumberPattern(pattern).HasDirectPath()) << pattern;
   }
   for (const char* pattern : {"00.###", "00.###秒", "#.##", "0.0#", "0.0000000000000000"}) {
@@ -105,10 +105,24 @@ TEST(NumberPattern, RecognisesTheFixedDecimalsShape) {
 // negatives that round to zero, large values, the failure value and
 // non-finite values. The direct path must be taken for the plain values.
 TEST(NumberPattern, DirectPathGivesTheReferenceText) {
-  const char* const shapes[] = {"0.000000",      "######.000000", "#######0.00", "#######0.000", "#######0.0000",
-                                "#######0.00000", "#######0.000000", "00.00000",  "00",           "###",
-                                "#0",            "0000",          "##0度",       "00分",          "X=0.00m",
-                                "#.",            "0.",            "000.000000000"};
+  const char* const shapes[] = {"0.000000",
+                                "######.000000",
+                                "#######0.00",
+                                "#######0.000",
+                                "#######0.0000",
+                                "#######0.00000",
+                                "#######0.000000",
+                                "00.00000",
+                                "00",
+                                "###",
+                                "#0",
+                                "0000",
+                                "##0度",
+                                "00分",
+                                "X=0.00m",
+                                "#.",
+                                "0.",
+                                "000.000000000"};
   std::mt19937_64 random(20261220);
   std::uniform_real_distribution<double> wide(-3e6, 3e6);
   std::uniform_int_distribution<std::int64_t> units(-3000000000000LL, 3000000000000LL);

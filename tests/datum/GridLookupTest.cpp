@@ -52,8 +52,8 @@ TEST(LookupGridShift, InsideOnTheCornerAndOutside) {
 // "No value" is a value of its own: a correction that happens to equal the
 // engine's failure marker is a correction like any other.
 TEST(LookupGridShift, NoValueIsNoNumber) {
-  const GridParameterTable table =
-      MakeTable({{53392600, -9999, -9999}, {53392601, -9999, -9999}, {53392610, -9999, -9999}, {53392611, -9999, -9999}});
+  const GridParameterTable table = MakeTable(
+      {{53392600, -9999, -9999}, {53392601, -9999, -9999}, {53392610, -9999, -9999}, {53392611, -9999, -9999}});
   const std::optional<GridShift> shift = LookupGridShift(table, 35.5, 139.75);
   ASSERT_NE(shift, NoGridValue);
   EXPECT_EQ(shift->dB, -9999);

@@ -34,9 +34,9 @@
 #include "tests/proj/Largest.h"
 #include "tests/proj/ProjReference.h"
 #include "tests/proj/SlotReading.h"
-#include "tests/support/ScratchFolder.h"
 #include "tests/proj/ZoneOrigins.h"
 #include "tests/support/QuietSink.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace tenkova::test {
 namespace {
