@@ -1,6 +1,7 @@
 #pragma once
-// The grid correction at a point: the four corners of its mesh, bilinearly
-// interpolated.
+// LookupGridShift: the grid correction at a point, from the four corners of
+// its third-order mesh, bilinearly interpolated (InterpolateBilinear). At a
+// corner it gives the corner's value exactly.
 
 #include <optional>
 

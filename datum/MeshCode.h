@@ -70,6 +70,7 @@ constexpr std::optional<MeshCorner> CornerOfMeshCode(std::int32_t code) {
   return MeshCorner{d->p * 80 + d->q * 10 + d->r, (d->u + 100) * 80 + d->v * 10 + d->w};
 }
 
+// MeshPosition: a third-order mesh and where a point lies in it.
 struct MeshPosition {
   std::int16_t FirstOrder = 0;   // latitude band * 100 + longitude band, e.g. 5339
   std::int16_t SecondOrder = 0;  // second-order row * 10 + column, 0..77

@@ -1,6 +1,8 @@
 #pragma once
-// Packed degree-minute-second numbers (D*10000 + M*100 + S, signed) and
-// decimal degrees.
+// The angle notation of the engine: packed degree-minute-second numbers
+// (PackedDms, D*10000 + M*100 + S, signed: 35 deg 30 min is 353000) and their
+// slot text (DmsText, " 353000.00000"), and decimal degrees. Dms2Deg and
+// Deg2Dms ("DMS to degrees" and back) convert.
 
 #include <cstdint>
 

@@ -1,5 +1,9 @@
 #pragma once
-// The Gauss-Krüger series from latitude and longitude to plane X, Y.
+// The Gauss-Krüger series from latitude and longitude to plane X, Y: the
+// transverse Mercator projection as a series in the longitude difference,
+// to its eighth power in X and seventh in Y. Over a zone's extent (1.5 deg
+// either side of the central meridian) it agrees with an exact transverse
+// Mercator to far below a micrometre.
 
 #include "projection/ProjectionSeries.h"
 

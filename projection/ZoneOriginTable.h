@@ -1,5 +1,7 @@
 #pragma once
-// Origins of the 19 plane rectangular coordinate systems (zones I to XIX).
+// ZoneOriginTable: the origins of the 19 plane rectangular coordinate
+// systems (zones I to XIX, 平面直角座標系 第I系 to 第XIX系), each a latitude
+// and the longitude of the zone's central meridian.
 
 #include <cstdint>
 

@@ -1,3 +1,7 @@
+// The direct writers and readers of fixed decimals against the reference
+// paths they stand in for: NumberPattern::FormatReference and ParseNumber,
+// on random values, decimal halves and the limits of each path.
+
 #include "common/FixedDecimals.h"
 
 #include <gtest/gtest.h>

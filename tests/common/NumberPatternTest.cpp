@@ -1,3 +1,8 @@
+// The number patterns: each expected text worked out by hand from the
+// patterns' rules (15-digit rounding, halves away from zero, optional and
+// shown digits, the point that stays), and the direct path against the
+// reference path on many values.
+
 #include "common/NumberPattern.h"
 
 #include <gtest/gtest.h>

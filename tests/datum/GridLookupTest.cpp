@@ -1,3 +1,8 @@
+// The grid lookup on small tables made for each case: the bilinear values
+// are worked out by hand (10, 11, 12 and 14 at x 0.25, y 0.5 give 11.375),
+// and the index must find exactly the rows the plain search of the table
+// finds, duplicated codes included.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// Mesh codes of points and of lattice corners, worked out by hand from the
+// regional mesh's definition (JIS X 0410: 40' x 1 deg, then 8 x 8, then
+// 10 x 10), with the boundary carries of the method.
+
 #include <gtest/gtest.h>
 
 #include "datum/MeshCode.h"
