@@ -15,6 +15,7 @@
 #include "common/LineReader.h"
 #include "common/NumberText.h"
 #include "common/Platform.h"
+#include "datum/EllipsoidTable.h"
 #include "datum/MeshCode.h"
 #include "datum/Territory.h"
 
@@ -208,11 +209,16 @@ LatticeResult ReadMeshLattice(const std::filesystem::path& path) {
 }
 
 bool WriteNtv2(const MeshLattice& lattice, const std::filesystem::path& path, std::string& message) {
-  // Bessel (Tokyo datum) and GRS-80 (JGD2000): semi-major and semi-minor axes.
-  constexpr double kBesselA = 6377397.155;
-  constexpr double kBesselB = kBesselA * (1 - 1 / 299.152813);
-  constexpr double kGrs80A = 6378137;
-  constexpr double kGrs80B = kGrs80A * (1 - 1 / 298.257222101);
+  // The engine's ellipsoids, Bessel (Tokyo datum) and GRS-80 (JGD2000):
+  // semi-major and semi-minor axes.
+  EllipsoidTable ellipsoids;
+  ellipsoids.Define();
+  const Ellipsoid& bessel = ellipsoids[DatumIndex::Tokyo];
+  const Ellipsoid& grs80 = ellipsoids[DatumIndex::Jgd2000];
+  const double besselA = bessel.SemiMajorAxis;
+  const double besselB = besselA * (1 - bessel.Flattening);
+  const double grs80A = grs80.SemiMajorAxis;
+  const double grs80B = grs80A * (1 - grs80.Flattening);
 
   const double south = lattice.southRow * kLatStepSeconds;
   const double north = (lattice.southRow + lattice.rows - 1) * kLatStepSeconds;
@@ -229,10 +235,10 @@ bool WriteNtv2(const MeshLattice& lattice, const std::filesystem::path& path, st
   out.Text("VERSION", "NTv2.0");
   out.Text("SYSTEM_F", "TOKYO");
   out.Text("SYSTEM_T", "JGD2000");
-  out.Double("MAJOR_F", kBesselA);
-  out.Double("MINOR_F", kBesselB);
-  out.Double("MAJOR_T", kGrs80A);
-  out.Double("MINOR_T", kGrs80B);
+  out.Double("MAJOR_F", besselA);
+  out.Double("MINOR_F", besselB);
+  out.Double("MAJOR_T", grs80A);
+  out.Double("MINOR_T", grs80B);
   out.Text("SUB_NAME", "TKY2JGD");
   out.Text("PARENT", "NONE");
   out.Text("CREATED", "");
