@@ -13,6 +13,7 @@
 
 #include "batch/RunConversion.h"
 #include "common/Platform.h"
+#include "tests/platform/JapaneseNames.h"
 #include "tests/support/QuietDisplay.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -23,9 +24,9 @@ using test::ScratchFolder;
 
 namespace fs = std::filesystem;
 
-// u8"現場１", u8"測点データ" as UTF-8 bytes.
-const std::string kFolderName = "\xE7\x8F\xBE\xE5\xA0\xB4\xEF\xBC\x91";
-const std::string kStem = "\xE6\xB8\xAC\xE7\x82\xB9\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF";
+// 現場１ and 測点データ.
+const std::string& kFolderName = test::kJapaneseFolderName;
+const std::string& kStem = test::kJapaneseFileStem;
 
 // A SIMA file in CP932: the site name 現場１ and the point name 基準点.
 const std::string kBefore =
