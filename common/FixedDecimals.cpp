@@ -14,13 +14,6 @@ namespace tenkova {
 
 namespace {
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-}  // namespace
-
-namespace {
-
 constexpr std::uint64_t kUnsignedPowersOfTen[] = {1ULL,
                                                   10ULL,
                                                   100ULL,
@@ -124,7 +117,7 @@ bool WriteFixedDecimalsByParts(char*& out, bool negative, std::uint64_t n, int d
 // of v.
 bool RoundFixedDecimals(double value, int decimals, std::uint64_t& n) {
   if (decimals < 0 || decimals > kFixedDecimalsMost) return false;
-  const double scale = kPowersOfTen[decimals];
+  const double scale = kFixedDecimalsScales[decimals];
   const double v = std::fabs(value) * scale;
   if (!(v < 1e15)) return false;
   // v is below 10^15: its integer part is exact as a 64-bit integer.
@@ -161,8 +154,6 @@ bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDi
   out = p;
   return true;
 }
-
-double ScaledDown(std::uint64_t n, int decimals) { return static_cast<double>(n) / kPowersOfTen[decimals]; }
 
 bool WriteRoundedWhole(char*& out, double value, int minIntegerDigits) {
   std::uint64_t n = 0;

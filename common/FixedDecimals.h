@@ -22,6 +22,10 @@ inline constexpr int kFixedDecimalsRoom = 34;
 // The most decimals the direct path writes.
 inline constexpr int kFixedDecimalsMost = 15;
 
+// 10^0 to 10^15, each exact as a double.
+inline constexpr double kFixedDecimalsScales[kFixedDecimalsMost + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // value with `decimals` (0 to 15) decimals after a ".", every decimal shown,
 // at least minIntegerDigits integer digits (none before the point for a
 // value below 1 when it is 0), "-" unless it rounds to zero; advances out.
@@ -45,6 +49,8 @@ bool RoundFixedDecimals(double value, int decimals, std::uint64_t& n);
 // n / 10^decimals (decimals 0 to 15): for n below 2^53 the quotient of two
 // exact doubles, the double nearest that decimal, which is what reading the
 // text of n / 10^decimals gives.
-double ScaledDown(std::uint64_t n, int decimals);
+inline double ScaledDown(std::uint64_t n, int decimals) {
+  return static_cast<double>(n) / kFixedDecimalsScales[decimals];
+}
 
 }  // namespace tenkova

@@ -36,10 +36,11 @@ NumberPattern::NumberPattern(std::string_view pattern) {
   }
   for (; i < pattern.size(); ++i) suffix_ += pattern[i];
   direct_ = minDecimals_ == decimals_ && decimals_ <= kFixedDecimalsMost;
+  plainDirect_ = direct_ && hasPoint_ && prefix_.empty() && suffix_.empty();
 }
 
-char* NumberPattern::FormatTo(char* out, double value) const {
-  if (direct_) {
+char* NumberPattern::FormatToOther(char* out, double value) const {
+  if (direct_ && !plainDirect_) {
     // MaxSize() leaves the direct writers the room they state after the
     // prefix.
     char* p = out;
@@ -58,10 +59,6 @@ char* NumberPattern::FormatTo(char* out, double value) const {
     }
   }
   return FormatToReference(out, value);
-}
-
-bool NumberPattern::DirectDigits(double value, std::uint64_t& n) const {
-  return direct_ && RoundFixedDecimals(value, decimals_, n);
 }
 
 char* NumberPattern::FormatToReference(char* out, double value) const {

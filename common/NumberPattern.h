@@ -32,6 +32,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/FixedDecimals.h"
+
 namespace tenkova {
 
 class NumberPattern {
@@ -40,7 +42,15 @@ class NumberPattern {
 
   // Writes the formatted value at out and returns the end. out must have room
   // for MaxSize() characters.
-  char* FormatTo(char* out, double value) const;
+  char* FormatTo(char* out, double value) const {
+    // The usual case written here, so that it costs no call of its own: a
+    // pattern of fixed decimals and a point, nothing around the number.
+    if (plainDirect_) {
+      char* p = out;
+      if (WriteFixedDecimals(p, value, decimals_, minIntegerDigits_)) return p;
+    }
+    return FormatToOther(out, value);
+  }
   void AppendTo(std::string& out, double value) const;
   std::string Format(double value) const;
 
@@ -63,9 +73,11 @@ class NumberPattern {
   // number |value| * 10^Decimals() rounds to, so that the text shows
   // n / 10^Decimals() ("-" before it unless n is 0). False where the direct
   // path declines the value, or the pattern has none.
-  bool DirectDigits(double value, std::uint64_t& n) const;
+  bool DirectDigits(double value, std::uint64_t& n) const { return direct_ && RoundFixedDecimals(value, decimals_, n); }
 
  private:
+  char* FormatToOther(char* out, double value) const;
+
   std::string prefix_;
   std::string suffix_;
   int minIntegerDigits_ = 0;
@@ -73,6 +85,7 @@ class NumberPattern {
   int decimals_ = 0;
   int minDecimals_ = 0;
   bool direct_ = false;
+  bool plainDirect_ = false;  // direct_, with a point, and no characters around the number
 };
 
 // One-off formatting; prefer a NumberPattern kept for repeated use.

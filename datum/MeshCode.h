@@ -34,7 +34,10 @@ constexpr std::int32_t ComposeMeshCode(const MeshDigits& d) {
 // more than eight digits, or a second-order digit above 7.
 constexpr std::optional<MeshDigits> SplitMeshCode(std::int32_t code) {
   if (code < 0 || code > 99999999) return std::nullopt;
-  const MeshDigits d{code / 1000000, code / 10000 % 100, code / 1000 % 10, code / 100 % 10, code / 10 % 10, code % 10};
+  const int first = code / 10000;       // pp uu
+  const int second = code / 100 % 100;  // q v
+  const int third = code % 100;         // r w
+  const MeshDigits d{first / 100, first % 100, second / 10, second % 10, third / 10, third % 10};
   if (d.q > 7 || d.v > 7) return std::nullopt;
   return d;
 }

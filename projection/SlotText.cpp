@@ -34,14 +34,14 @@ std::optional<double> DmsReading(bool negative, double degrees, double minutes, 
 
 }  // namespace
 
-SlotText::SlotText(bool fastPaths) : fast_(fastPaths) {}
+SlotText::SlotText(bool fastPaths) : fast_(fastPaths), seconds_(&DmsSecondsPattern()), plane_(&PlanePattern()) {}
 
 void SlotText::WriteDms(Slot& slot, double degrees, DegreePattern pattern) const {
   const DegParts parts = Deg2Dms(degrees);
   if (fast_ && IsSmallWhole(parts.degrees) && IsSmallWhole(parts.minutes)) {
     // The digits the seconds' direct path would write, without writing them.
     std::uint64_t scaledSeconds = 0;
-    if (DmsSecondsPattern().DirectDigits(parts.seconds, scaledSeconds)) {
+    if (seconds_->DirectDigits(parts.seconds, scaledSeconds)) {
       if (const std::optional<double> reading =
               DmsReading(parts.negative, parts.degrees, parts.minutes, scaledSeconds)) {
         slot.SetDms(parts, pattern, *reading);
@@ -56,10 +56,10 @@ void SlotText::WriteDms(Slot& slot, double degrees, DegreePattern pattern) const
 
 void SlotText::WritePlane(Slot& slot, double metres) const {
   std::uint64_t scaled = 0;
-  if (fast_ && PlanePattern().DirectDigits(metres, scaled)) {
+  if (fast_ && plane_->DirectDigits(metres, scaled)) {
     // The text shows scaled / 10^6 (scaled < 10^15), "-" only when it is
     // not 0: read back, the quotient of the two exact doubles.
-    const double magnitude = ScaledDown(scaled, PlanePattern().Decimals());
+    const double magnitude = ScaledDown(scaled, plane_->Decimals());
     slot.SetPlane(metres, metres < 0 && scaled != 0 ? -magnitude : magnitude);
     return;
   }

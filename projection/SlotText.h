@@ -13,6 +13,8 @@
 
 namespace tenkova {
 
+class NumberPattern;
+
 // The texts are those of the number patterns ("###", "#0", "00",
 // "00.00000", "######.000000") and of the general text form; the patterns
 // take their direct paths themselves. The readers take the exact quotient of
@@ -53,6 +55,9 @@ class SlotText {
 
  private:
   bool fast_ = true;
+  // The seconds' and plane patterns (AngleNotation.h, Slot.h), kept at hand.
+  const NumberPattern* seconds_;
+  const NumberPattern* plane_;
 };
 
 }  // namespace tenkova
