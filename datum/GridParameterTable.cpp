@@ -30,11 +30,12 @@ bool GridParameterTable::Append(std::int32_t meshCode, float dB, float dL) {
 }
 
 std::ptrdiff_t GridParameterTable::BlockEntryOf(std::int32_t code) const {
-  const std::optional<MeshDigits> d = SplitMeshCode(code);
-  if (!d) return -1;
-  const std::int32_t block = blockOf_.empty() ? -1 : blockOf_[static_cast<std::size_t>(d->p * 100 + d->u)];
+  if (!IsMeshCode(code)) return -1;
+  const MeshCodeParts parts = PartsOfMeshCode(static_cast<std::uint32_t>(code));
+  const std::int32_t block = blockOf_.empty() ? -1 : blockOf_[parts.FirstOrder];
   if (block < 0) return -2;
-  const int entry = (d->q * 8 + d->v) * 100 + d->r * 10 + d->w;
+  // q * 8 + v numbers the 64 second-order meshes, each of 100 third-order ones.
+  const std::uint32_t entry = (parts.SecondOrder / 10 * 8 + parts.SecondOrder % 10) * 100 + parts.ThirdOrder;
   return static_cast<std::ptrdiff_t>(static_cast<std::size_t>(block) * kBlockSize + static_cast<std::size_t>(entry));
 }
 
@@ -74,8 +75,8 @@ void GridParameterTable::BuildIndex() {
     std::ptrdiff_t at = BlockEntryOf(entry.code);
     if (at == -2) {
       // A first-order mesh not seen yet: its block comes next.
-      const MeshDigits d = *SplitMeshCode(entry.code);
-      blockOf_[static_cast<std::size_t>(d.p * 100 + d.u)] = static_cast<std::int32_t>(meshRows_.size() / kBlockSize);
+      blockOf_[PartsOfMeshCode(static_cast<std::uint32_t>(entry.code)).FirstOrder] =
+          static_cast<std::int32_t>(meshRows_.size() / kBlockSize);
       meshRows_.resize(meshRows_.size() + kBlockSize, kNoRow);
       at = BlockEntryOf(entry.code);
     }

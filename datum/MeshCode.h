@@ -30,16 +30,32 @@ constexpr std::int32_t ComposeMeshCode(const MeshDigits& d) {
   return (d.p * 100 + d.u) * 10000 + (d.q * 10 + d.v) * 100 + d.r * 10 + d.w;
 }
 
-// The digits of code; nothing for a code not laid out as a mesh: negative,
-// more than eight digits, or a second-order digit above 7.
+// A code in its three parts, as MeshPosition holds them: FirstOrder pp uu
+// (0 to 9999), SecondOrder q v (0 to 77), ThirdOrder r w (0 to 99).
+// Unsigned, so that what is worked out from them divides without sign, which
+// takes fewer instructions: the grid index splits every code it looks up.
+struct MeshCodeParts {
+  std::uint32_t FirstOrder = 0, SecondOrder = 0, ThirdOrder = 0;
+};
+
+// The parts of a code of at most eight digits.
+constexpr MeshCodeParts PartsOfMeshCode(std::uint32_t code) { return {code / 10000, code / 100 % 100, code % 100}; }
+
+// True for a code laid out as a mesh: not negative, at most eight digits,
+// second-order digits 0 to 7.
+constexpr bool IsMeshCode(std::int32_t code) {
+  if (code < 0 || code > 99999999) return false;
+  const std::uint32_t second = PartsOfMeshCode(static_cast<std::uint32_t>(code)).SecondOrder;
+  return second / 10 <= 7 && second % 10 <= 7;
+}
+
+// The digits of code; nothing for a code not laid out as a mesh.
 constexpr std::optional<MeshDigits> SplitMeshCode(std::int32_t code) {
-  if (code < 0 || code > 99999999) return std::nullopt;
-  const int first = code / 10000;       // pp uu
-  const int second = code / 100 % 100;  // q v
-  const int third = code % 100;         // r w
-  const MeshDigits d{first / 100, first % 100, second / 10, second % 10, third / 10, third % 10};
-  if (d.q > 7 || d.v > 7) return std::nullopt;
-  return d;
+  if (!IsMeshCode(code)) return std::nullopt;
+  const MeshCodeParts parts = PartsOfMeshCode(static_cast<std::uint32_t>(code));
+  const auto digit = [](std::uint32_t d) { return static_cast<int>(d); };
+  return MeshDigits{digit(parts.FirstOrder / 100), digit(parts.FirstOrder % 100), digit(parts.SecondOrder / 10),
+                    digit(parts.SecondOrder % 10), digit(parts.ThirdOrder / 10),  digit(parts.ThirdOrder % 10)};
 }
 
 // The lattice of mesh corners: the south-west corner of a third-order mesh
