@@ -10,6 +10,7 @@
 #include <array>
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include "app/Dialogs.h"
 #include "app/SettingsStore.h"
@@ -57,6 +58,10 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
   void RunRequest();
   void ShowAbout();
   void OpenManual();
+  // The menu entry mnCorrection: the dialog of the correction grids; the
+  // list, when accepted, is remembered and shown in lblCorrection.
+  void EditCorrectionGrids();
+  const QStringList& CorrectionGrids() const { return correctionGrids_; }
 
  private:
   // The engine's message boxes, shown on this window.
@@ -72,6 +77,7 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
   void BuildControls();
   void BuildMenus();
   void RestoreSettings();
+  void ShowCorrectionGrids();
   int ZonePosition() const;
   RequestInput GatherRequest() const;
 
@@ -92,6 +98,8 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
   QComboBox* cmbKeta_ = nullptr;          // 桁, the number of decimals written
   QLabel* lblWarm_ = nullptr;             // the status line
   QPushButton* cmdOK_ = nullptr;          // "変換実行", the run button
+  QLabel* lblCorrection_ = nullptr;
+  QStringList correctionGrids_;
   QProgressBar* pbrSubStatus_ = nullptr;  // the lines of the file being rewritten
   QProgressBar* pbrAllStatus_ = nullptr;  // the files of a folder run
 };

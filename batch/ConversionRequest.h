@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "batch/ChainDescription.h"
+
 namespace tenkova {
 
 // The decimals a run can write for X and Y.
@@ -22,6 +24,10 @@ struct ConversionRequest {
   std::filesystem::path simaPath;    // for Target::OneFile
   std::filesystem::path folderPath;  // for Target::Folder
   bool deleteBackup = false;
+  // The steps of the conversion (TKY2JGD alone unless correction grids are
+  // loaded), for the texts that tell how each point went; the engine that
+  // supplies the conversions was set up with the same.
+  ChainDescription chain;
 };
 
 }  // namespace tenkova

@@ -17,20 +17,27 @@
 //             translation, which ignores the old datum's network distortion
 //             and is off by metres (up to about 9 m in Hokkaido, tens of
 //             metres on remote islands).
-//   Failed    JGD2000 to Tokyo only: a value at the first estimate and none
-//             at the second (a point just beyond the grid's edge), or an
-//             input whose series overflow; x = y = -9999, no coordinate.
+//   Failed    JGD2000 to Tokyo: a value at the first estimate and none at
+//             the second (a point just beyond the grid's edge); a correction
+//             grid whose inverse did not settle; or an input whose series
+//             overflow: x = y = -9999, no coordinate.
+//   NoDatumShift  a run without the TKY2JGD step: the correction grids alone.
+// A correction grid with no value at a point passes it through unchanged
+// (its step says "outside").
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/MessageSink.h"
 #include "common/PointConversion.h"
 #include "datum/EngineSlots.h"
 
 namespace tenkova {
+
+class CorrectionChain;
 
 // The outcome of LoadParameterFile. A refused load leaves the engine as it was.
 struct LoadResult {
@@ -54,6 +61,21 @@ class CalcMain {
   // Reads the TKY2JGD parameter file into a fresh grid and defines the two
   // ellipsoids; a refused file leaves the engine as it was.
   LoadResult LoadParameterFile(const std::filesystem::path& path);
+  // The correction grids applied after the TKY2JGD shift, in this order (at
+  // most kMaxCorrectionGrids), and undone in the reverse order on the way
+  // back. All or none: a refused file (the message names it) leaves the
+  // engine's grids as they were. Defines the ellipsoids. An empty list gives
+  // the TKY2JGD conversions alone.
+  LoadResult LoadCorrectionGrids(const std::vector<std::filesystem::path>& paths);
+  const CorrectionChain& Corrections() const;
+  // Whether the TKY2JGD shift is a step of the conversions (it is unless
+  // turned off). Without it the input is JGD2000 already: plane X, Y on
+  // GRS-80 -> the correction grids -> plane X, Y on GRS-80 in the same
+  // zone; ConvertTokyoToJgd is then the way there, ConvertJgdToTokyo the way
+  // back, and their method is NoDatumShift (or Failed). Needs no parameter
+  // file (LoadCorrectionGrids defines the ellipsoids).
+  void SetDatumShift(bool on);
+  bool DatumShift() const;
   // ZoneNumber: the plane rectangular coordinate system 1 to 19 in use.
   void SetZoneNumber(std::int16_t zone);
   std::int16_t ZoneNumber() const;
@@ -61,7 +83,8 @@ class CalcMain {
   // The two pipelines: plane X (northing), Y (easting), metres, in
   // ZoneNumber() on one datum to the same zone on the other (projection,
   // datum shift, projection, every hand-over through a slot). The result
-  // tells how it came about (above). Failed gives x = y = -9999.
+  // tells how it came about (above: the TKY2JGD method, and what each
+  // correction grid did). Failed gives x = y = -9999.
   ConvertedPoint ConvertTokyoToJgd(double x, double y);
   ConvertedPoint ConvertJgdToTokyo(double x, double y);
 

@@ -27,10 +27,9 @@ double InterpolateBilinear(double sw, double se, double nw, double ne, double x,
 
 // lat, lon in decimal degrees. NoGridValue outside the territory
 // (Territory.h: 20 <= lat <= 46, 120 <= lon <= 154) or when a corner row is
-// missing. The
-// corner rows are those a search from row 0 finds for the south-west corner,
-// and for each further corner (east, north, north-east) a search starting at
-// the previous corner's row and wrapping around.
+// missing. The corner rows are those a search from row 0 finds for the
+// south-west corner, and for each further corner (east, north, north-east)
+// a search starting at the previous corner's row and wrapping around.
 std::optional<GridShift> LookupGridShift(const GridParameterTable& table, double lat, double lon);
 
 }  // namespace tenkova

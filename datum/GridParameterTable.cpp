@@ -8,10 +8,9 @@ namespace tenkova {
 
 namespace {
 
-// A first-order mesh holds 8 x 8 second-order meshes of 10 x 10 third-order
-// meshes.
-constexpr std::size_t kFirstOrderCodes = 10000;
-constexpr std::size_t kBlockSize = 6400;
+// The index's blocks, one per first-order mesh present (datum/MeshCode.h).
+constexpr std::size_t kFirstOrderCodes = kFirstOrderMeshCodes;
+constexpr std::size_t kBlockSize = kMeshesPerFirstOrder;
 
 }  // namespace
 
@@ -34,8 +33,7 @@ std::ptrdiff_t GridParameterTable::BlockEntryOf(std::int32_t code) const {
   const MeshCodeParts parts = PartsOfMeshCode(static_cast<std::uint32_t>(code));
   const std::int32_t block = blockOf_.empty() ? -1 : blockOf_[parts.FirstOrder];
   if (block < 0) return -2;
-  // q * 8 + v numbers the 64 second-order meshes, each of 100 third-order ones.
-  const std::uint32_t entry = (parts.SecondOrder / 10 * 8 + parts.SecondOrder % 10) * 100 + parts.ThirdOrder;
+  const std::uint32_t entry = PlaceInFirstOrderMesh(parts);
   return static_cast<std::ptrdiff_t>(static_cast<std::size_t>(block) * kBlockSize + static_cast<std::size_t>(entry));
 }
 

@@ -10,6 +10,7 @@
 // and the lattice of mesh corners.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,6 +48,18 @@ constexpr bool IsMeshCode(std::int32_t code) {
   if (code < 0 || code > 99999999) return false;
   const std::uint32_t second = PartsOfMeshCode(static_cast<std::uint32_t>(code)).SecondOrder;
   return second / 10 <= 7 && second % 10 <= 7;
+}
+
+// The grids' indexes give each first-order mesh present a block of its 6400
+// third-order meshes, in the order of their second- and third-order digits
+// (q * 8 + v, then r w), so that a mesh and its east, north and north-east
+// neighbours lie side by side. First-order codes pp uu run from 0 to 9999.
+inline constexpr std::size_t kFirstOrderMeshCodes = 10000;
+inline constexpr std::size_t kMeshesPerFirstOrder = 6400;
+
+// The place of a code's mesh in its first-order mesh's block, 0 to 6399.
+constexpr std::uint32_t PlaceInFirstOrderMesh(const MeshCodeParts& parts) {
+  return (parts.SecondOrder / 10 * 8 + parts.SecondOrder % 10) * 100 + parts.ThirdOrder;
 }
 
 // The digits of code; nothing for a code not laid out as a mesh.

@@ -20,6 +20,8 @@ std::string MethodName(ConversionMethod method) {
       return "fallback";
     case ConversionMethod::Failed:
       return "failed";
+    case ConversionMethod::NoDatumShift:
+      return "";
   }
   return "?";
 }
