@@ -25,6 +25,7 @@
 #include "app/TenkovaIcon.h"
 #include "app/frmSplash.h"
 #include "batch/RunConversion.h"
+#include "common/CachePlatform.h"
 #include "common/Platform.h"
 #include "datum/CorrectionChain.h"
 
@@ -358,6 +359,7 @@ void frmMain::RunRequest() {
   saved.parameterPath = lblFileName_[0]->text();
   settings_.Store(saved);
 
+  engine_.UseGridCache(UserCacheFolder());
   const LoadResult loaded = engine_.LoadParameterFile(request->parameterPath);
   if (!loaded.ok) {
     ShowMessage(loaded.message);

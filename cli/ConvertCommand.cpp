@@ -15,6 +15,7 @@
 #include "cli/CsvReport.h"
 #include "cli/EngineSetup.h"
 #include "cli/ExitStatus.h"
+#include "common/CachePlatform.h"
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
 
@@ -110,6 +111,7 @@ int RunConvert(const ConvertOptions& options) {
   ConsoleDisplay display(IsTerminal(stderr));
   ConsoleMessageSink messages([&display] { display.ClearProgress(); });
   CalcMain engine(messages);
+  engine.UseGridCache(UserCacheFolder());
   ConversionRequest& run = *request;
   std::string refusal;
   if (!SetUpEngine(engine, options.parameterFile, options.thenFiles, run.chain, refusal)) {

@@ -10,6 +10,7 @@
 #include "cli/OutputBuffer.h"
 #include "cli/ParallelPoints.h"
 #include "cli/PointOutput.h"
+#include "common/CachePlatform.h"
 #include "common/LineReader.h"
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
@@ -30,6 +31,7 @@ int RunPoints(const PointsOptions& given) {
   }
   ConsoleMessageSink messages;
   CalcMain engine(messages);
+  engine.UseGridCache(UserCacheFolder());
   std::string refusal;
   if (!SetUpEngine(engine, options.parameterFile, options.thenFiles, options.chain, refusal)) {
     WriteTextLine(stderr, refusal);

@@ -6,6 +6,7 @@
 #include "datum/CorrectionGridFile.h"
 #include "datum/DatumShift.h"
 #include "datum/EllipsoidTable.h"
+#include "datum/GridCache.h"
 #include "datum/GridParameterTable.h"
 #include "datum/LoadParameterFile.h"
 #include "projection/LatLon2XY.h"
@@ -29,6 +30,7 @@ struct CalcMain::State {
   EllipsoidTable ellipsoids;                 // all fields 0 until the first load
   EngineSlots slots;
   std::int16_t zone = 0;
+  std::optional<std::filesystem::path> gridCache;
   SlotText text;
   // The series and zone origin of each datum: the values every projection
   // call would derive afresh, worked out once per load and zone.
@@ -59,7 +61,7 @@ CalcMain::CalcMain(MessageSink& messages, const CalcMain& source) : state_(std::
 CalcMain::~CalcMain() = default;
 
 LoadResult CalcMain::LoadParameterFile(const std::filesystem::path& path) {
-  ParameterFileLoad load = ReadParameterFile(path);
+  ParameterFileLoad load = LoadParameterFileCached(path, state_->gridCache);
   LoadResult result;
   if (!load.table) {
     result.message = std::move(load.message);
@@ -69,6 +71,7 @@ LoadResult CalcMain::LoadParameterFile(const std::filesystem::path& path) {
   state_->ellipsoids.Define();
   state_->Prepare();
   result.ok = true;
+  result.fromCache = load.fromCache;
   return result;
 }
 
@@ -99,6 +102,8 @@ const CorrectionChain& CalcMain::Corrections() const { return *state_->chain; }
 void CalcMain::SetDatumShift(bool on) { state_->datumShift = on; }
 
 bool CalcMain::DatumShift() const { return state_->datumShift; }
+
+void CalcMain::UseGridCache(std::optional<std::filesystem::path> folder) { state_->gridCache = std::move(folder); }
 
 void CalcMain::SetZoneNumber(std::int16_t zone) {
   state_->zone = zone;

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ class CorrectionChain;
 // The outcome of LoadParameterFile. A refused load leaves the engine as it was.
 struct LoadResult {
   bool ok = false;
-  std::string message;  // UTF-8, names the file (and the line of a malformed record)
+  std::string message;     // UTF-8, names the file (and the line of a malformed record)
+  bool fromCache = false;  // the grid came from the grid cache (the same grid the text gives)
 };
 
 class CalcMain {
@@ -76,6 +78,11 @@ class CalcMain {
   // file (LoadCorrectionGrids defines the ellipsoids).
   void SetDatumShift(bool on);
   bool DatumShift() const;
+  // Later loads keep a binary image of each grid in folder and read it
+  // from there while its parameter file stays as it was (datum/GridCache.h);
+  // none, the default, reads the text every time. The programs give the
+  // user's cache folder (UserCacheFolder in common/CachePlatform.h).
+  void UseGridCache(std::optional<std::filesystem::path> folder);
   // ZoneNumber: the plane rectangular coordinate system 1 to 19 in use.
   void SetZoneNumber(std::int16_t zone);
   std::int16_t ZoneNumber() const;
