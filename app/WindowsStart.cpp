@@ -4,9 +4,13 @@
 
 #include <string>
 
-#include <QCoreApplication>
+#include <algorithm>
+
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
 #include <QString>
 
 #include "common/DllSearch.h"
@@ -32,6 +36,15 @@ QString ProgramFolder() {
   return QFileInfo(QDir::fromNativeSeparators(QString::fromStdWString(path))).absolutePath();
 }
 
+// Japanese UI fonts, in the order of preference: those of Windows (Yu Gothic
+// UI since Windows 10, Meiryo UI since Vista, MS UI Gothic before), then the
+// common free ones (which wine finds through fontconfig).
+const char* const kJapaneseUiFonts[] = {
+    "Yu Gothic UI", "Meiryo UI", "MS UI Gothic", "Yu Gothic", "Meiryo", "MS PGothic",
+    "Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic", "IPAGothic",
+};
+constexpr double kSmallestPointSize = 9.0;  // the size the window's layout was drawn for
+
 }  // namespace
 
 void PrepareWindowsStart() {
@@ -40,6 +53,19 @@ void PrepareWindowsStart() {
   // Set before the QApplication exists, these are the only plugin folders
   // Qt uses: the platform plugin and the style are loaded from here.
   if (!folder.isEmpty()) QCoreApplication::setLibraryPaths({folder});
+}
+
+void UseJapaneseWindowsFont() {
+  const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
+  for (const char* name : kJapaneseUiFonts) {
+    const QString family = QString::fromUtf8(name);
+    if (!families.contains(family, Qt::CaseInsensitive)) continue;
+    QFont font = QApplication::font();
+    font.setFamilies({family});
+    font.setPointSizeF(std::max(font.pointSizeF(), kSmallestPointSize));
+    QApplication::setFont(font);
+    return;
+  }
 }
 
 }  // namespace tenkova

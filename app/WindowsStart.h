@@ -11,4 +11,14 @@ namespace tenkova {
 // program's folder.
 void PrepareWindowsStart();
 
+// Call once the QApplication exists. Every text of the window is Japanese,
+// but Qt's default font on Windows is the system's dialog font, which on a
+// system that is not Japanese (and under wine) has no Japanese characters:
+// each one then comes from a fallback font whose height the controls were not
+// sized for, so frame captions are cut off at the top and a field whose text
+// has no Japanese character may show nothing at all. The window's font is
+// therefore the first Japanese UI font the system has ("Yu Gothic UI" on
+// Windows 10 and later), at the system's size but not below 9 points.
+void UseJapaneseWindowsFont();
+
 }  // namespace tenkova

@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
   tenkova::PrepareWindowsStart();
 #endif
   QApplication application(argc, argv);
+#ifdef _WIN32
+  tenkova::UseJapaneseWindowsFont();
+#endif
   tenkova::InstallQtTranslation(application);
   tenkova::SettingsStore settings;
   tenkova::QtDialogs dialogs;

@@ -25,6 +25,13 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j "$jobs" --target tenkova tenkova-cli app_tests windows_tests tenkova-planted tenkova-load-by-name
 ctest --test-dir "$build/tests/app" --output-on-failure -j "$jobs" --timeout 600
 ctest --test-dir "$build/tests/windows" --output-on-failure --timeout 600
+# The window's drawing and layout once more on the real Windows platform,
+# with the Windows style and fonts, on a virtual display. (The file dialogs
+# are the system's there, which tests cannot drive.)
+xvfb-run -a -s "-screen 0 1024x768x24" env WINEPREFIX="$build/wineprefix" WINEDEBUG=-all \
+  WINEDLLOVERRIDES="mscoree,mshtml=" /usr/lib/wine/wine64 "$build/tests/app/app_tests.exe" -platform windows \
+  --gtest_filter='ShownWindowRendering.*:MainWindow.*:WindowRun.OneFile*:AboutBox.Shows*' 2>&1 \
+  | grep -v '^XGetInputFocus'
 
 "$root/scripts/windows-package" "$build" "$build/package"
 
