@@ -45,6 +45,18 @@ const char* const kJapaneseUiFonts[] = {
 };
 constexpr double kSmallestPointSize = 9.0;  // the size the window's layout was drawn for
 
+// The fonts some controls ask for by their Japanese names, and their English
+// names; where a system has neither, the window's font stands in (Qt's own
+// fallback for a missing family can be a font that draws no text at all).
+struct NamedFont {
+  const char* japanese;
+  const char* english;
+};
+const NamedFont kNamedFonts[] = {
+    {"ＭＳ ゴシック", "MS Gothic"},
+    {"ＭＳ Ｐゴシック", "MS PGothic"},
+};
+
 }  // namespace
 
 void PrepareWindowsStart() {
@@ -64,6 +76,9 @@ void UseJapaneseWindowsFont() {
     font.setFamilies({family});
     font.setPointSizeF(std::max(font.pointSizeF(), kSmallestPointSize));
     QApplication::setFont(font);
+    for (const NamedFont& named : kNamedFonts) {
+      QFont::insertSubstitutions(QString::fromUtf8(named.japanese), {QString::fromUtf8(named.english), family});
+    }
     return;
   }
 }

@@ -18,7 +18,9 @@ void PrepareWindowsStart();
 // sized for, so frame captions are cut off at the top and a field whose text
 // has no Japanese character may show nothing at all. The window's font is
 // therefore the first Japanese UI font the system has ("Yu Gothic UI" on
-// Windows 10 and later), at the system's size but not below 9 points.
+// Windows 10 and later), at the system's size but not below 9 points; and
+// where the fonts that some controls name ("ＭＳ ゴシック", "ＭＳ Ｐゴシック")
+// are missing, their English names and then that font stand in.
 void UseJapaneseWindowsFont();
 
 }  // namespace tenkova

@@ -22,7 +22,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" > "$build.configure.log" 2>&1 \
   || { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" -j "$jobs" --target tenkova tenkova-cli app_tests windows_tests tenkova-planted tenkova-load-by-name
+cmake --build "$build" -j "$jobs" --target tenkova tenkova-cli app_tests windows_tests tenkova-planted tenkova-planted-style tenkova-load-by-name
 ctest --test-dir "$build/tests/app" --output-on-failure -j "$jobs" --timeout 600
 ctest --test-dir "$build/tests/windows" --output-on-failure --timeout 600
 # The window's drawing and layout once more on the real Windows platform,
@@ -42,7 +42,8 @@ cmake --build "$host" -j "$jobs" --target tenkova-cli
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=\([0-9]*\.[0-9]*\).*/\1/p' "$build/CMakeCache.txt")
 bash "$root/tests/windows/installed-program.sh" "$root" "$build/package/tenkova-$version-setup.exe" \
-  "$host/cli/tenkova-cli" "$build/tests/windows/tenkova-planted.dll" "$build/installed"
+  "$build/package/tenkova-$version-windows-x64.zip" "$host/cli/tenkova-cli" "$build/tests/windows" \
+  "$build/tests/app/app_tests.exe" "$build/installed"
 
 WINEPREFIX=$build/wineprefix /usr/lib/wine/wineserver -w 2>/dev/null || true
 echo "45-windows-app: done"

@@ -61,11 +61,14 @@ class ShownWindowRendering : public testing::Test {
   TestWindow t_;
 };
 
-TEST_F(ShownWindowRendering, TheDigitsBoxShowsItsText) {
-  QComboBox* digits = t_.Digits();
-  ASSERT_EQ(digits->currentText(), QStringLiteral(" 4"));
-  const QImage image = Grab(digits->lineEdit());
-  EXPECT_GE(InkInRows(image, 0, image.height() - 1), 6) << "the box's text is not drawn";
+TEST_F(ShownWindowRendering, TheComboBoxesShowTheirText) {
+  t_.Zone()->setCurrentIndex(9);  // 【第 Ⅸ 系】関東
+  for (QComboBox* box : {t_.Digits(), t_.Zone()}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    ASSERT_FALSE(box->currentText().trimmed().isEmpty());
+    const QImage image = Grab(box->lineEdit());
+    EXPECT_GE(InkInRows(image, 0, image.height() - 1), 6) << "the box's text is not drawn";
+  }
 }
 
 TEST_F(ShownWindowRendering, FrameCaptionsAreWhole) {

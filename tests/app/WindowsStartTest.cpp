@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <cstdio>
 
 #include "app/WindowsStart.h"
 
@@ -12,6 +14,7 @@ namespace {
 
 TEST(WindowsStart, QtLooksForPluginsInTheProgramsFolderOnly) {
   qputenv("QT_PLUGIN_PATH", QDir::tempPath().toLocal8Bit());
+  std::printf("before: %s plugins=%s prefix=%s reloc=%d\n", QCoreApplication::libraryPaths().join(";").toStdString().c_str(), QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString().c_str(), QLibraryInfo::path(QLibraryInfo::PrefixPath).toStdString().c_str(), 0);
   PrepareWindowsStart();
   const QStringList paths = QCoreApplication::libraryPaths();
   ASSERT_EQ(paths.size(), 1) << paths.join(QStringLiteral(";")).toStdString();
