@@ -28,10 +28,11 @@ ctest --test-dir "$build/tests/windows" --output-on-failure --timeout 600
 # The window's drawing and layout once more on the real Windows platform,
 # with the Windows style and fonts, on a virtual display. (The file dialogs
 # are the system's there, which tests cannot drive.)
+# The prefix's programs end before the display does.
 xvfb-run -a -s "-screen 0 1024x768x24" env WINEPREFIX="$build/wineprefix" WINEDEBUG=-all \
-  WINEDLLOVERRIDES="mscoree,mshtml=" /usr/lib/wine/wine64 "$build/tests/app/app_tests.exe" -platform windows \
-  --gtest_filter='ShownWindowRendering.*:MainWindow.*:WindowRun.OneFile*:AboutBox.Shows*' 2>&1 \
-  | grep -v '^XGetInputFocus'
+  WINEDLLOVERRIDES="mscoree,mshtml=" bash -c '/usr/lib/wine/wine64 "$0" -platform windows \
+    --gtest_filter="ShownWindowRendering.*:MainWindow.*:WindowRun.OneFile*:AboutBox.Shows*"; status=$?
+    /usr/lib/wine/wineserver -k; exit $status' "$build/tests/app/app_tests.exe" 2>&1 | grep -v '^XGetInputFocus'
 
 "$root/scripts/windows-package" "$build" "$build/package"
 
