@@ -2,9 +2,8 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include <algorithm>
+#include <string>
 
 #include <QApplication>
 #include <QDir>
@@ -65,6 +64,9 @@ void PrepareWindowsStart() {
   // Set before the QApplication exists, these are the only plugin folders
   // Qt uses: the platform plugin and the style are loaded from here.
   if (!folder.isEmpty()) QCoreApplication::setLibraryPaths({folder});
+  // The one variable that would still name a folder of its own for the
+  // platform plugin.
+  qunsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
 }
 
 void UseJapaneseWindowsFont() {

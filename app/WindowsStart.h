@@ -6,9 +6,9 @@ namespace tenkova {
 // Call first in main, before the QApplication exists. DLLs are loaded only
 // from the program's folder and the system folder (RestrictDllSearch), and
 // Qt looks for its plugins (platforms\qwindows.dll, styles\...) only in the
-// program's folder: not in a folder named by QT_PLUGIN_PATH, nor in the
-// folders derived from where Qt was built or from the parent of the
-// program's folder.
+// program's folder: not in a folder named by QT_PLUGIN_PATH or
+// QT_QPA_PLATFORM_PLUGIN_PATH (which other programs' installers may set for
+// every user), nor in a folder derived from where Qt's DLLs are.
 void PrepareWindowsStart();
 
 // Call once the QApplication exists. Every text of the window is Japanese,
