@@ -53,6 +53,17 @@ fail() {
   failures=$((failures + 1))
 }
 note() { echo "installed-program: $*"; }
+# Waits up to 30 s until the SIMA file dialog is shown, or gone.
+wait_for_dialog() {
+  local want=$1 found
+  for _ in $(seq 1 60); do
+    found=$(xdotool search --onlyvisible --name 'ｼｰﾏﾌｧｲﾙを開く' 2>/dev/null | head -1 || true)
+    if [ "$want" = shown ] && [ -n "$found" ]; then return 0; fi
+    if [ "$want" = gone ] && [ -z "$found" ]; then return 0; fi
+    sleep 0.5
+  done
+  return 1
+}
 # A Unix path as the Windows programs name it (wine maps / to drive Z:).
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
@@ -185,10 +196,12 @@ else
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/window-windows.png"
   # The SIMA file through the file dialog, its path typed.
   xdotool key --window "$main" ctrl+n
-  sleep 3
+  wait_for_dialog shown || fail "the file dialog did not appear"
+  sleep 1
   xdotool type --delay 20 "$(winpath "$window_data/sample.sim")"
   xdotool key Return
-  sleep 2
+  wait_for_dialog gone || fail "the file dialog did not close"
+  sleep 1
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/window-windows-chosen.png"
   # The run button, the square one at the bottom right.
   xdotool mousemove $((X + WIDTH - 45)) $((Y + HEIGHT - 45)) click 1
