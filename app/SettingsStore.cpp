@@ -7,6 +7,7 @@ namespace tenkova {
 namespace {
 const QString kApplication = QStringLiteral("morvane");
 const QString kKey = QStringLiteral("kelvast/Settings");
+const QString kCorrectionGridsKey = QStringLiteral("kelvast/CorrectionGrids");
 }  // namespace
 
 SettingsStore::SettingsStore()
@@ -26,5 +27,16 @@ void SettingsStore::Store(const SavedSettings& settings) {
 }
 
 QString SettingsStore::StoredText() const { return settings_->value(kKey).toString(); }
+
+QStringList SettingsStore::CorrectionGrids() const { return settings_->value(kCorrectionGridsKey).toStringList(); }
+
+void SettingsStore::StoreCorrectionGrids(const QStringList& paths) {
+  if (paths.isEmpty()) {
+    settings_->remove(kCorrectionGridsKey);
+  } else {
+    settings_->setValue(kCorrectionGridsKey, paths);
+  }
+  settings_->sync();
+}
 
 }  // namespace tenkova

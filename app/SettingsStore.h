@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 
 #include "app/SavedSettings.h"
 
@@ -27,6 +28,12 @@ class SettingsStore {
   void Store(const SavedSettings& settings);
   // The stored text as it is ("" when none).
   QString StoredText() const;
+
+  // The correction grid files applied after the TKY2JGD step, in order,
+  // under a key of their own ("kelvast/CorrectionGrids"), apart from the
+  // Settings text.
+  QStringList CorrectionGrids() const;
+  void StoreCorrectionGrids(const QStringList& paths);
 
  private:
   std::unique_ptr<QSettings> settings_;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/CorrectionGridsDialog.h"
 #include "app/DigitsField.h"
 #include "app/FileSelect.h"
 #include "app/ManualLocation.h"
@@ -24,7 +25,9 @@
 #include "app/TenkovaIcon.h"
 #include "app/frmSplash.h"
 #include "batch/RunConversion.h"
+#include "common/CachePlatform.h"
 #include "common/Platform.h"
+#include "datum/CorrectionChain.h"
 
 namespace tenkova {
 
@@ -115,6 +118,9 @@ void frmMain::BuildMenus() {
   QAction* selFile = NewAction(file, "mnSelFile", QStringLiteral("ﾌｧｲﾙを選択(&N)..."), Qt::CTRL | Qt::Key_N);
   QAction* selFolder = NewAction(file, "mnSelFolder", QStringLiteral("ﾌｫﾙﾀﾞを選択(&O)..."), Qt::CTRL | Qt::Key_O);
   file->addSeparator();
+  QAction* correction = NewAction(file, "mnCorrection", QStringLiteral("補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙ(&G)..."), QKeyCombination());
+  connect(correction, &QAction::triggered, this, &frmMain::EditCorrectionGrids);
+  file->addSeparator();
   QAction* exit = NewAction(file, "mnExit", QStringLiteral("終了(&X)"), Qt::CTRL | Qt::Key_Q);
   connect(selFile, &QAction::triggered, this, [this] { SelectFile(1); });
   connect(selFolder, &QAction::triggered, this, [this] { SelectFile(2); });
@@ -194,8 +200,16 @@ void frmMain::BuildControls() {
   top->addWidget(parameterLabel, 0, 0);
   top->addWidget(lblFileName_[0], 0, 1);
   top->addWidget(cmdSelFile_[0], 0, 2);
-  top->addWidget(zoneLabel, 1, 0);
-  top->addLayout(zoneRow, 1, 1, 1, 2);
+  // Shown while correction grids follow the TKY2JGD step.
+  lblCorrection_ = new ElidedLabel(central);
+  lblCorrection_->setObjectName(QStringLiteral("lblCorrection"));
+  QSizePolicy correctionPolicy = lblCorrection_->sizePolicy();
+  correctionPolicy.setRetainSizeWhenHidden(true);  // the window keeps its size without it
+  lblCorrection_->setSizePolicy(correctionPolicy);
+  lblCorrection_->hide();
+  top->addWidget(lblCorrection_, 1, 1, 1, 2);
+  top->addWidget(zoneLabel, 2, 0);
+  top->addLayout(zoneRow, 2, 1, 1, 2);
   top->setColumnStretch(1, 1);
   body->addLayout(top);
 
@@ -287,6 +301,29 @@ void frmMain::RestoreSettings() {
   cmbKeta_->setCurrentIndex(cmbKeta_->findText(QStringLiteral(" ") + QString::number(saved.digits)));
   optHoukou_[saved.direction]->setChecked(true);
   optRename_[saved.treatment]->setChecked(true);
+  correctionGrids_ = settings_.CorrectionGrids();
+  ShowCorrectionGrids();
+}
+
+void frmMain::ShowCorrectionGrids() {
+  if (correctionGrids_.isEmpty()) {
+    lblCorrection_->hide();
+    lblCorrection_->setToolTip(QString());
+    return;
+  }
+  lblCorrection_->setText(QStringLiteral("続けて補正：%1（全 %2 ﾌｧｲﾙ）")
+                              .arg(QFileInfo(correctionGrids_.front()).fileName())
+                              .arg(correctionGrids_.size()));
+  lblCorrection_->setToolTip(correctionGrids_.join(QLatin1Char('\n')));
+  lblCorrection_->show();
+}
+
+void frmMain::EditCorrectionGrids() {
+  CorrectionGridsDialog dialog(correctionGrids_, dialogs_, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  correctionGrids_ = dialog.Paths();
+  settings_.StoreCorrectionGrids(correctionGrids_);
+  ShowCorrectionGrids();
 }
 
 // The list position of the zone; -1 when the text typed into the box names
@@ -311,7 +348,7 @@ RequestInput frmMain::GatherRequest() const {
 }
 
 void frmMain::RunRequest() {
-  const std::optional<ConversionRequest> request = CheckRequest(GatherRequest(), *this);
+  std::optional<ConversionRequest> request = CheckRequest(GatherRequest(), *this);
   if (!request) return;
 
   SavedSettings saved;
@@ -322,10 +359,23 @@ void frmMain::RunRequest() {
   saved.parameterPath = lblFileName_[0]->text();
   settings_.Store(saved);
 
+  engine_.UseGridCache(UserCacheFolder());
   const LoadResult loaded = engine_.LoadParameterFile(request->parameterPath);
   if (!loaded.ok) {
     ShowMessage(loaded.message);
     return;
+  }
+  // The correction grids of the list, after the TKY2JGD step.
+  std::vector<std::filesystem::path> grids;
+  for (const QString& path : correctionGrids_) grids.push_back(PathOf(path));
+  const LoadResult corrections = engine_.LoadCorrectionGrids(grids);
+  if (!corrections.ok) {
+    ShowMessage(corrections.message);
+    return;
+  }
+  for (std::size_t k = 0; k < grids.size(); ++k) {
+    const CorrectionGrid& grid = engine_.Corrections()[k];
+    request->chain.grids.push_back({grids[k], grid.HeaderText(), grid.CorrectsHeight()});
   }
   engine_.SetZoneNumber(request->zone);
   RunConversion(*request, *this, engine_.TokyoToJgd(), engine_.JgdToTokyo());

@@ -10,6 +10,7 @@
 #include <array>
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include "app/Dialogs.h"
 #include "app/SettingsStore.h"
@@ -57,6 +58,10 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
   void RunRequest();
   void ShowAbout();
   void OpenManual();
+  // The menu entry mnCorrection: the dialog of the correction grids; the
+  // list, when accepted, is remembered and shown in lblCorrection.
+  void EditCorrectionGrids();
+  const QStringList& CorrectionGrids() const { return correctionGrids_; }
 
  private:
   // The engine's message boxes, shown on this window.
@@ -72,6 +77,7 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
   void BuildControls();
   void BuildMenus();
   void RestoreSettings();
+  void ShowCorrectionGrids();
   int ZonePosition() const;
   RequestInput GatherRequest() const;
 
@@ -90,6 +96,8 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
   QComboBox* cmbKeta_ = nullptr;
   QLabel* lblWarm_ = nullptr;
   QPushButton* cmdOK_ = nullptr;
+  QLabel* lblCorrection_ = nullptr;
+  QStringList correctionGrids_;
   QProgressBar* pbrSubStatus_ = nullptr;
   QProgressBar* pbrAllStatus_ = nullptr;
 };

@@ -17,8 +17,9 @@ namespace tenkova {
 
 namespace {
 
-// The lines of lblWarning as they stand top to bottom (5 above 4), with the
-// extra room above each line in pixels at 96 dpi.
+// The lines of lblWarning as they stand top to bottom (5 and 6 above 4),
+// with the extra room above each line in pixels at 96 dpi. Line 6 names the
+// datums.
 struct WarningLine {
   int index;
   const char* text;
@@ -30,6 +31,7 @@ constexpr WarningLine kWarnings[] = {
     {2, "　このﾌﾟﾛｸﾞﾗﾑにおける変換に必要な条件は、以下の通り定義されています。", 16},
     {3, "　　　●１行１ｸﾞﾘｯﾄﾞ型ﾊﾟﾗﾒｰﾀﾌｧｲﾙの拡張子は、 .PAR 固定", 4},
     {5, "　　　●地域ごとのﾊﾟﾗﾒｰﾀで変換し、ﾊﾟﾗﾒｰﾀがない箇所は 3ﾊﾟﾗﾒｰﾀで変換", 4},
+    {6, "　　　●日本測地系（Tokyo Datum・Bessel）⇔ 世界測地系 JGD2000（GRS80）、補正ﾊﾟﾗﾒｰﾀで JGD2011", 4},
     {4, "　読み書きできるﾌｧｲﾙの形式は、.SIM 拡張子のﾃｷｽﾄﾌｧｲﾙのみです。", 16},
 };
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "batch/ChainDescription.h"
+
 namespace tenkova {
 
 enum class Direction : std::uint8_t { TokyoToJgd = 0, JgdToTokyo = 1 };
@@ -20,6 +22,10 @@ struct ConversionRequest {
   std::filesystem::path folderPath;  // for Target::Folder
   bool deleteBackup = false;
   std::string outputPattern;  // "#######0." followed by digits times "0"
+  // The steps of the conversion (TKY2JGD alone unless correction grids are
+  // loaded), for the texts that tell how each point went; the engine that
+  // supplies the conversions was set up with the same.
+  ChainDescription chain;
 };
 
 // "#######0." followed by digits times "0".

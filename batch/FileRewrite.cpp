@@ -31,6 +31,17 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   return std::filesystem::equivalent(a, b, error);
 }
 
+void CountCorrections(RecordCounts& counts, const RecordRewrite& record) {
+  const CorrectionSteps& steps = record.corrections;
+  for (std::size_t k = 0; k < counts.corrections.size(); ++k) {
+    const unsigned bit = 1u << k;
+    if (!(steps.reached & bit) || steps.failed == static_cast<int>(k)) continue;
+    CountUp(steps.corrected & bit ? counts.corrections[k].corrected : counts.corrections[k].outside);
+  }
+  if (record.height == HeightOutcome::Corrected) CountUp(counts.heightsCorrected);
+  if (record.height == HeightOutcome::NotANumber) CountUp(counts.heightsNotNumber);
+}
+
 void Count(RecordCounts& counts, RecordOutcome outcome) {
   switch (outcome) {
     case RecordOutcome::Grid:
@@ -44,6 +55,9 @@ void Count(RecordCounts& counts, RecordOutcome outcome) {
       break;
     case RecordOutcome::Unchanged:
       CountUp(counts.unchanged);
+      break;
+    case RecordOutcome::Converted:
+      CountUp(counts.converted);
       break;
   }
 }
@@ -218,10 +232,14 @@ FileOutcome RewriteFile(const std::filesystem::path& path, const RewriteSettings
     CountUp(i);
     if (record.isRecord) {
       Count(outcome.counts, record.outcome);
+      if (record.corrections.reached != 0) CountCorrections(outcome.counts, record);
       if (settings.observer) {
         const RecordFields& f = record.fields;
+        const std::string_view heightAfter =
+            record.height == HeightOutcome::Corrected ? std::string_view(record.heightAfter) : record.heightText;
         settings.observer->OnRecord(RecordEvent{path, i, f.pointNumber, f.pointName, f.xText, f.yText, record.xBefore,
-                                                record.yBefore, record.xAfter, record.yAfter, record.outcome});
+                                                record.yBefore, record.xAfter, record.yAfter, record.outcome,
+                                                record.method, record.corrections, record.heightText, heightAfter});
       }
     }
     if (buffer.size() >= kWriteBlock) flush();

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "batch/HeightField.h"
 #include "common/Cp932.h"
 #include "common/NumberText.h"
 
@@ -22,6 +23,8 @@ RecordOutcome OutcomeOf(ConversionMethod method) {
       return RecordOutcome::Fallback;
     case ConversionMethod::Failed:
       return RecordOutcome::Failed;
+    case ConversionMethod::NoDatumShift:
+      return RecordOutcome::Converted;
   }
   return RecordOutcome::Failed;
 }
@@ -82,6 +85,41 @@ RecordRewrite RewriteRecord(std::string_view line, const NumberPattern& pattern,
   result.xAfter = converted.x;
   result.yAfter = converted.y;
   result.outcome = OutcomeOf(converted.method);
+  result.method = converted.method;
+  result.corrections = converted.corrections;
+  result.planeKept = converted.planeKept;
+
+  // The tail, with the height field corrected when a height grid asks for it.
+  std::string_view tail = result.fields.tail;
+  std::string_view tailRest;
+  HeightSpan height;
+  if (converted.corrections.reached != 0) {  // only a run with correction grids looks at heights
+    height = HeightInTail(tail);
+    result.heightText = tail.substr(height.offset, height.length);
+  }
+  if (converted.corrections.heightCorrected && converted.method != ConversionMethod::Failed) {
+    std::optional<std::string> text = CorrectedHeightText(result.heightText, converted.corrections.heightShift);
+    if (text) {
+      result.height = HeightOutcome::Corrected;
+      result.heightAfter = std::move(*text);
+      tailRest = tail.substr(height.offset + height.length);
+      tail = tail.substr(0, height.offset);
+    } else {
+      result.height = HeightOutcome::NotANumber;
+    }
+  }
+  const auto appendTail = [&] {
+    out.append(tail);
+    if (result.height == HeightOutcome::Corrected) {
+      out.append(result.heightAfter);
+      out.append(tailRest);
+    }
+  };
+  if (converted.planeKept) {
+    out.append(line.substr(0, static_cast<std::size_t>(result.fields.tail.data() - line.data())));
+    appendTail();
+    return result;
+  }
 
   // head, X', ",", Y', tail. The numbers are formatted into a stack buffer
   // (a heap one only for a pattern too long for it), then appended.
@@ -99,7 +137,7 @@ RecordRewrite RewriteRecord(std::string_view line, const NumberPattern& pattern,
   p = pattern.FormatTo(p, converted.y);
   out.append(result.fields.head);
   out.append(numbers, static_cast<std::size_t>(p - numbers));
-  out.append(result.fields.tail);
+  appendTail();
   return result;
 }
 

@@ -34,6 +34,13 @@ struct RecordFields {
 // A01 record or lacks one of the first five commas.
 bool SplitRecord(std::string_view line, RecordFields& fields);
 
+// What became of the height field (the sixth field) of a record.
+enum class HeightOutcome : std::uint8_t {
+  NotCorrected,  // no height grid corrected the point: the field as it was
+  Corrected,     // H + dH written with the decimals of the old text
+  NotANumber,    // a height grid had a value, but the field holds no number: kept as it was
+};
+
 // What the rewrite made of one line.
 struct RecordRewrite {
   bool isRecord = false;  // an A01 record taken apart into its fields
@@ -43,6 +50,12 @@ struct RecordRewrite {
   double yBefore = 0;
   double xAfter = 0;  // as converted; equal to before when unchanged
   double yAfter = 0;
+  bool planeKept = false;  // the X and Y texts were written back as they were (no step moved the point)
+  ConversionMethod method = ConversionMethod::Grid;  // as the conversion said (when called)
+  CorrectionSteps corrections;                        // what the correction grids did
+  HeightOutcome height = HeightOutcome::NotCorrected;
+  std::string_view heightText;  // the height field as read (within line), in a run with correction grids
+  std::string heightAfter;      // the height field as written, when Corrected
 };
 
 // Appends the rewritten line to out (without a line end). A line that is no
@@ -51,6 +64,11 @@ struct RecordRewrite {
 // without calling the conversion; so is a record whose conversion gives a
 // non-finite value. The failure result (-9999, -9999) is written like any
 // other result and reported as RecordOutcome::Failed.
+// A conversion that kept the point where it was (planeKept) leaves the X
+// and Y texts as they were. Where a height grid corrected the point, the
+// height field becomes H + dH with the decimals it had (see HeightField.h);
+// a height field without a number stays. Without a height grid the height
+// field is never touched.
 // The views of the result point into line.
 RecordRewrite RewriteRecord(std::string_view line, const NumberPattern& pattern, const PointConversion& conversion,
                             std::string& out);

@@ -45,7 +45,7 @@ std::optional<ConversionRequest> CheckRequest(const RequestInput& input, Request
     prompt.ShowMessage(request_text::kNoTarget);
     return std::nullopt;
   }
-  if (!FileExist(input.parameterPath)) {
+  if (input.parameterFileNeeded && !FileExist(input.parameterPath)) {
     prompt.ShowMessage(request_text::kNoParameterFile);
     return std::nullopt;
   }

@@ -18,6 +18,9 @@ namespace tenkova {
 struct RequestInput {
   std::optional<Target> target;  // none when neither target option is selected
   std::filesystem::path parameterPath;
+  // False for a run without the TKY2JGD step (the command line's correction
+  // grids alone, for input on JGD2000): no parameter file is checked.
+  bool parameterFileNeeded = true;
   int zonePosition = 0;  // list position of the zone: 0 none, 1-19, -1 typed text
   std::string digitsText = " 4";
   std::filesystem::path simaPath;

@@ -1,6 +1,7 @@
 #pragma once
 // One conversion run over one SIMA file or every .sim file of a folder.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,16 @@ struct RecordCounts {
   std::int32_t fallback = 0;   // converted by the three-parameter translation
   std::int32_t failed = 0;     // the conversion gave the failure result (-9999)
   std::int32_t unchanged = 0;  // written back unchanged: X or Y not a number, or a non-finite result
+  std::int32_t converted = 0;  // converted by correction grids alone (a run without TKY2JGD step)
+  // What each correction grid of the run did (in their order): corrected,
+  // or no value there (outside: passed through unchanged).
+  struct Correction {
+    std::int32_t corrected = 0;
+    std::int32_t outside = 0;
+  };
+  std::array<Correction, kMaxCorrectionGrids> corrections{};
+  std::int32_t heightsCorrected = 0;   // height fields rewritten by a height grid
+  std::int32_t heightsNotNumber = 0;   // a height grid had a value but the field held no number: kept
 };
 
 enum class FileStatus {
@@ -45,7 +56,7 @@ struct RunSummary {
 };
 
 // One A01 record as the run rewrote it, for reports.
-enum class RecordOutcome { Grid, Fallback, Failed, Unchanged };
+enum class RecordOutcome { Grid, Fallback, Failed, Unchanged, Converted };
 
 struct RecordEvent {
   const std::filesystem::path& file;
@@ -59,6 +70,13 @@ struct RecordEvent {
   double xAfter;                  // as converted (equal to before when unchanged)
   double yAfter;
   RecordOutcome outcome;
+  // In a run with correction grids: how the conversion went step by step,
+  // and the height field before and after (the same text when it was not
+  // corrected).
+  ConversionMethod method;
+  CorrectionSteps corrections;
+  std::string_view heightBefore;
+  std::string_view heightAfter;
 };
 
 // Receives every A01 record that the record rewrite took apart.

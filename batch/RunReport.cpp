@@ -24,7 +24,7 @@ std::string EndOfRunMessage(const RunSummary& summary) {
   for (const FileOutcome& file : summary.files) {
     if (file.status != FileStatus::Converted) continue;
     const RecordCounts& c = file.counts;
-    if (c.fallback == 0 && c.failed == 0 && c.unchanged == 0) continue;
+    if (c.fallback == 0 && c.failed == 0 && c.unchanged == 0 && c.heightsNotNumber == 0) continue;
     if (text.empty()) text = "ﾊﾟﾗﾒｰﾀﾌｧｲﾙの格子で変換できなかった座標ﾃﾞｰﾀがあります\n";
     text += '\n';
     text += PathToUtf8(file.path);
@@ -32,6 +32,7 @@ std::string EndOfRunMessage(const RunSummary& summary) {
     AppendCount(text, "3 ﾊﾟﾗﾒｰﾀ変換 (格子の範囲外、精度が低い)", c.fallback);
     AppendCount(text, "変換失敗 (-9999 を書き込み)", c.failed);
     AppendCount(text, "変換できず元のまま", c.unchanged);
+    AppendCount(text, "標高が数値でないため標高は元のまま", c.heightsNotNumber);
     if ((c.failed > 0 || c.unchanged > 0) && file.backupKept) {
       text += "  元の座標はﾊﾞｯｸｱｯﾌﾟ ";
       text += PathToUtf8(file.backupPath);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datum/CalcMain.h"
+#include "datum/GridCache.h"
 #include "datum/GridLookup.h"
 #include "datum/LoadParameterFile.h"
 #include "datum/MeshCode.h"
@@ -72,6 +73,28 @@ void BM_LoadParameterFile500k(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadParameterFile500k)->Unit(benchmark::kMillisecond);
+
+// The main-islands grid from its text, and from the grid cache once the
+// first load has written it: the load a run makes after the first.
+void BM_LoadMainIslandsText(benchmark::State& state) {
+  for (auto _ : state) {
+    ParameterFileLoad load = ReadParameterFile(FullGrid());
+    if (!load.table) state.SkipWithError(load.message.c_str());
+    benchmark::DoNotOptimize(load.table->RowCount());
+  }
+}
+BENCHMARK(BM_LoadMainIslandsText)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMainIslandsFromCache(benchmark::State& state) {
+  const std::filesystem::path cache = DataFolder() / "grid-cache";
+  LoadParameterFileCached(FullGrid(), cache);  // writes it when it is not there
+  for (auto _ : state) {
+    ParameterFileLoad load = LoadParameterFileCached(FullGrid(), cache);
+    if (!load.fromCache) state.SkipWithError("the cache was not used");
+    benchmark::DoNotOptimize(load.table->RowCount());
+  }
+}
+BENCHMARK(BM_LoadMainIslandsFromCache)->Unit(benchmark::kMillisecond);
 
 // Zone IX points over Kanto (inside the grid).
 std::vector<ConvertedPoint> ZoneNinePoints() {

@@ -16,14 +16,62 @@ namespace {
 constexpr std::string_view kTokyoToJgd = "tokyo-to-jgd2000";
 constexpr std::string_view kJgdToTokyo = "jgd2000-to-tokyo";
 
+// The names that say where the correction grids lead, accepted besides the
+// two above: each stands for one of them and asks for a chain of its kind.
+struct DirectionName {
+  std::string_view name;
+  Direction direction;
+  bool needsParameterFile;  // the Tokyo datum is one end
+};
+constexpr DirectionName kChainDirections[] = {
+    {"tokyo-to-jgd2011", Direction::TokyoToJgd, true},
+    {"jgd2011-to-tokyo", Direction::JgdToTokyo, true},
+    {"jgd2000-to-jgd2011", Direction::TokyoToJgd, false},
+    {"jgd2011-to-jgd2000", Direction::JgdToTokyo, false},
+};
+
 void AddDirection(CLI::App& command, std::string& direction) {
-  command.add_option("--direction", direction, "tokyo-to-jgd2000 (default) or jgd2000-to-tokyo")
-      ->check(CLI::IsMember({std::string(kTokyoToJgd), std::string(kJgdToTokyo)}))
+  std::vector<std::string> names{std::string(kTokyoToJgd), std::string(kJgdToTokyo)};
+  for (const DirectionName& d : kChainDirections) names.emplace_back(d.name);
+  command
+      .add_option("--direction", direction,
+                  "tokyo-to-jgd2000 (default) or jgd2000-to-tokyo; with --then also tokyo-to-jgd2011, "
+                  "jgd2011-to-tokyo, and without --par jgd2000-to-jgd2011, jgd2011-to-jgd2000")
+      ->check(CLI::IsMember(names))
       ->option_text("DIRECTION");
 }
 
+void AddChain(CLI::App& command, std::string& parameterFile, std::vector<std::string>& thenFiles) {
+  command.add_option("--par", parameterFile, "TKY2JGD parameter file (.par); may be left out with --then "
+                                             "when the input is on JGD2000 already")
+      ->option_text("FILE");
+  command.add_option("--then", thenFiles,
+                     "A correction grid file applied after the TKY2JGD step (JGD2000 -> JGD2011, heights); "
+                     "repeat for several, applied in the order given")
+      ->option_text("FILE")
+      ->allow_extra_args(false);
+}
+
 Direction DirectionFrom(const std::string& text) {
+  for (const DirectionName& d : kChainDirections)
+    if (text == d.name) return d.direction;
   return text == kJgdToTokyo ? Direction::JgdToTokyo : Direction::TokyoToJgd;
+}
+
+// The combinations the options allow: a parameter file or correction grids
+// (or both), and a direction name that fits them. The reason when not.
+std::string ChainProblem(const std::string& parameterFile, const std::vector<std::string>& thenFiles,
+                         const std::string& direction) {
+  if (parameterFile.empty() && thenFiles.empty()) return "--par is required (or --then, for input on JGD2000)";
+  for (const DirectionName& d : kChainDirections) {
+    if (direction != d.name) continue;
+    if (thenFiles.empty()) return "--direction " + direction + " needs --then";
+    if (d.needsParameterFile && parameterFile.empty()) return "--direction " + direction + " needs --par";
+    if (!d.needsParameterFile && !parameterFile.empty()) {
+      return "--direction " + direction + " is for input on JGD2000 or JGD2011: leave out --par";
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -44,9 +92,7 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
   CLI::App* convertCommand =
       app.add_subcommand("convert", "Convert the A01 records of a .sim file, or of every .sim file of a folder, "
                                     "in place; the former contents are kept in a .BAK file");
-  convertCommand->add_option("--par", convert.parameterFile, "TKY2JGD parameter file (.par)")
-      ->required()
-      ->option_text("FILE");
+  AddChain(*convertCommand, convert.parameterFile, convert.thenFiles);
   convertCommand->add_option("--zone", convert.zone, "Plane rectangular coordinate system, 1 to 19")
       ->required()
       ->option_text("N");
@@ -63,15 +109,15 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
   std::string pointsDirection(kTokyoToJgd);
   CLI::App* pointsCommand = app.add_subcommand(
       "points", "Read X Y lines on standard input, write the converted X and Y on standard output");
-  pointsCommand->add_option("--par", points.parameterFile, "TKY2JGD parameter file (.par)")
-      ->required()
-      ->option_text("FILE");
+  AddChain(*pointsCommand, points.parameterFile, points.thenFiles);
   pointsCommand->add_option("--zone", points.zone, "Plane rectangular coordinate system, 1 to 19")
       ->required()
       ->option_text("N");
   AddDirection(*pointsCommand, pointsDirection);
   pointsCommand->add_flag("--slots", points.slots, "Append the eight engine slot texts of each point");
-  pointsCommand->add_flag("--method", points.method, "Append how each point was converted: grid, fallback, failed");
+  pointsCommand->add_flag("--method", points.method,
+                          "Append how each point was converted: grid, fallback, failed (with --then: each step, "
+                          "joined by +)");
   pointsCommand
       ->add_option("--jobs", points.jobs,
                    "Convert on N threads (default 1); the output is byte for byte that of one thread")
@@ -88,7 +134,14 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
     return status == 0 ? kExitSuccess : kExitUsage;
   }
   std::cout.flush();
-  if (convertCommand->parsed()) {
+  const bool isConvert = convertCommand->parsed();
+  const std::string problem = isConvert ? ChainProblem(convert.parameterFile, convert.thenFiles, convertDirection)
+                                        : ChainProblem(points.parameterFile, points.thenFiles, pointsDirection);
+  if (!problem.empty()) {
+    std::cerr << problem << "\nRun with --help for more information.\n";
+    return kExitUsage;
+  }
+  if (isConvert) {
     convert.direction = DirectionFrom(convertDirection);
     return RunConvert(convert);
   }

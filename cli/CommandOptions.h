@@ -2,13 +2,16 @@
 // The options of the two commands as given on the command line (UTF-8).
 
 #include <string>
+#include <vector>
 
+#include "batch/ChainDescription.h"
 #include "batch/ConversionRequest.h"
 
 namespace tenkova::cli {
 
 struct ConvertOptions {
-  std::string parameterFile;
+  std::string parameterFile;         // empty: no TKY2JGD step (the input is on JGD2000 already)
+  std::vector<std::string> thenFiles;  // correction grids applied after it, in this order
   std::string zone;  // the text given; "1" to "19" name a zone
   std::string digits = "4";
   Direction direction = Direction::TokyoToJgd;
@@ -18,12 +21,16 @@ struct ConvertOptions {
 };
 
 struct PointsOptions {
-  std::string parameterFile;
+  std::string parameterFile;           // empty: no TKY2JGD step
+  std::vector<std::string> thenFiles;  // correction grids, in this order
   std::string zone;
   Direction direction = Direction::TokyoToJgd;
   bool slots = false;   // append the eight engine slot texts
   bool method = false;  // append grid, fallback or failed
   int jobs = 1;         // worker threads; the output is the same for any number
+  // Filled by the command from the loaded engine, not by the parser: the
+  // steps of the conversion, for the method texts and the height column.
+  ChainDescription chain;
 };
 
 // The zone list position that a zone text stands for: 1 to 19 for the

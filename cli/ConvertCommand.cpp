@@ -12,7 +12,9 @@
 #include "cli/ConsoleDisplay.h"
 #include "cli/ConsoleText.h"
 #include "cli/CsvReport.h"
+#include "cli/EngineSetup.h"
 #include "cli/ExitStatus.h"
+#include "common/CachePlatform.h"
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
 
@@ -26,6 +28,7 @@ namespace {
 RequestInput InputFrom(const ConvertOptions& options) {
   RequestInput input;
   input.parameterPath = PathFromUtf8(options.parameterFile);
+  input.parameterFileNeeded = !options.parameterFile.empty();
   input.zonePosition = ZonePosition(options.zone);
   input.digitsText = options.digits;
   input.direction = options.direction;
@@ -42,12 +45,28 @@ RequestInput InputFrom(const ConvertOptions& options) {
   return input;
 }
 
-// "<file>: grid 10, fallback 2, failed 0, unchanged 1"
-void PrintCounts(const FileOutcome& file) {
+// "<file>: grid 10, fallback 2, failed 0, unchanged 1"; with correction
+// grids "; <grid file name>: corrected 9, outside 1" for each, and
+// "; heights: corrected 9, not a number 1" when one corrects heights; without
+// the TKY2JGD step "converted 10" stands for the grid and fallback counts.
+void PrintCounts(const FileOutcome& file, const ChainDescription& chain) {
   const RecordCounts& c = file.counts;
-  WriteTextLine(stdout, PathToUtf8(file.path) + ": grid " + std::to_string(c.grid) + ", fallback " +
-                            std::to_string(c.fallback) + ", failed " + std::to_string(c.failed) +
-                            ", unchanged " + std::to_string(c.unchanged));
+  std::string text = PathToUtf8(file.path) + ": ";
+  if (chain.datumShift) {
+    text += "grid " + std::to_string(c.grid) + ", fallback " + std::to_string(c.fallback);
+  } else {
+    text += "converted " + std::to_string(c.converted);
+  }
+  text += ", failed " + std::to_string(c.failed) + ", unchanged " + std::to_string(c.unchanged);
+  for (std::size_t k = 0; k < chain.grids.size(); ++k) {
+    text += "; " + PathToUtf8(chain.grids[k].path.filename()) + ": corrected " +
+            std::to_string(c.corrections[k].corrected) + ", outside " + std::to_string(c.corrections[k].outside);
+  }
+  if (chain.CorrectsHeight()) {
+    text += "; heights: corrected " + std::to_string(c.heightsCorrected) + ", not a number " +
+            std::to_string(c.heightsNotNumber);
+  }
+  WriteTextLine(stdout, text);
 }
 
 bool AllConverted(const RunSummary& summary) {
@@ -62,7 +81,8 @@ bool AllConverted(const RunSummary& summary) {
 // A report must never be written over a file of the run: opening it would
 // empty a SIMA file before its backup exists, or the parameter file. A
 // report named like a SIMA, backup or parameter file is refused too, so
-// that a folder run never lists it.
+// that a folder run never lists it. The correction grids of the run count as
+// parameter files.
 bool IsSafeReportPath(const std::filesystem::path& report, const ConversionRequest& request) {
   std::string extension = PathToUtf8(report.extension());
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -74,6 +94,9 @@ bool IsSafeReportPath(const std::filesystem::path& report, const ConversionReque
     return !other.empty() && std::filesystem::equivalent(report, other, ignored);
   };
   if (same(request.parameterPath)) return false;
+  for (const CorrectionGridNote& grid : request.chain.grids) {
+    if (same(grid.path)) return false;  // a correction grid, whatever its name
+  }
   return !(request.target == Target::OneFile && same(request.simaPath));
 }
 
@@ -81,15 +104,17 @@ bool IsSafeReportPath(const std::filesystem::path& report, const ConversionReque
 
 int RunConvert(const ConvertOptions& options) {
   ConsolePrompt prompt;
-  const std::optional<ConversionRequest> request = CheckRequest(InputFrom(options), prompt);
+  std::optional<ConversionRequest> request = CheckRequest(InputFrom(options), prompt);
   if (!request) return kExitFailure;
 
   ConsoleDisplay display(IsTerminal(stderr));
   ConsoleMessageSink messages([&display] { display.ClearProgress(); });
   CalcMain engine(messages);
-  const LoadResult load = engine.LoadParameterFile(request->parameterPath);
-  if (!load.ok) {
-    WriteTextLine(stderr, load.message);
+  engine.UseGridCache(UserCacheFolder());
+  ConversionRequest& run = *request;
+  std::string refusal;
+  if (!SetUpEngine(engine, options.parameterFile, options.thenFiles, run.chain, refusal)) {
+    WriteTextLine(stderr, refusal);
     return kExitFailure;
   }
   engine.SetZoneNumber(request->zone);
@@ -106,7 +131,13 @@ int RunConvert(const ConvertOptions& options) {
       WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙを作成できません: " + options.reportFile + ": " + ErrorText(errno));
       return kExitFailure;
     }
-    report = std::make_unique<CsvReport>(file, reportPath, request->outputPattern);
+    report = std::make_unique<CsvReport>(file, reportPath, request->outputPattern, &run.chain);
+  }
+  const std::string chainText = ChainText(run.chain);
+  for (std::size_t from = 0; from < chainText.size();) {
+    const std::size_t end = chainText.find('\n', from);
+    WriteTextLine(stdout, chainText.substr(from, end - from));
+    from = end + 1;
   }
 
   const RunSummary summary = RunConversion(*request, display, engine.TokyoToJgd(), engine.JgdToTokyo(), report.get());
@@ -114,7 +145,7 @@ int RunConvert(const ConvertOptions& options) {
 
   bool ok = AllConverted(summary);
   for (const FileOutcome& file : summary.files) {
-    if (file.status == FileStatus::Converted) PrintCounts(file);
+    if (file.status == FileStatus::Converted) PrintCounts(file, run.chain);
   }
   std::vector<std::filesystem::path> restored;
   for (const FileOutcome& file : summary.files) {

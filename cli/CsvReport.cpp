@@ -38,6 +38,8 @@ std::string_view OutcomeName(RecordOutcome outcome) {
       return "failed";
     case RecordOutcome::Unchanged:
       return "unchanged";
+    case RecordOutcome::Converted:
+      return "converted";
   }
   return "unchanged";
 }
@@ -56,9 +58,38 @@ std::string ReportFileText(const std::filesystem::path& path) {
   return cp932 ? *cp932 : utf8;
 }
 
-CsvReport::CsvReport(std::FILE* file, std::filesystem::path path, const std::string& outputPattern)
+namespace {
+
+// A label of the report in CP932 (its characters all have a CP932 form).
+std::string Cp932Label(std::string_view utf8) { return Utf8ToCp932(utf8).value_or(std::string(utf8)); }
+
+}  // namespace
+
+CsvReport::CsvReport(std::FILE* file, std::filesystem::path path, const std::string& outputPattern,
+                     const ChainDescription* chain)
     : file_(file), path_(std::move(path)), pattern_(outputPattern) {
-  row_.append(kHeader);
+  if (chain) chain_ = *chain;
+  steps_ = chain_.HasCorrections() || !chain_.datumShift;
+  heights_ = chain_.CorrectsHeight();
+  for (std::size_t k = 0; k < chain_.grids.size(); ++k) {
+    AppendField(Cp932Label("補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙ"));
+    AppendField(std::to_string(k + 1));
+    AppendField(ReportFileText(chain_.grids[k].path));
+    std::string header = chain_.grids[k].header;
+    while (!header.empty() && header.back() == '\n') header.pop_back();
+    AppendField(header);
+    EndRow();
+  }
+  if (chain_.HasCorrections()) EndRow();  // an empty row before the table
+  std::string_view header = kHeader;
+  if (heights_) {
+    const std::string_view method = "\x95\xcf\x8a\xb7\x95\xfb\x96\x40";  // 変換方法
+    row_.append(header.substr(0, header.size() - method.size()));
+    row_.append(Cp932Label("変換前H,変換後H,"));
+    row_.append(method);
+  } else {
+    row_.append(header);
+  }
   EndRow();
 }
 
@@ -140,7 +171,15 @@ void CsvReport::OnRecord(const RecordEvent& event) {
       AppendField(yWritten ? pattern_.Format(*yWritten - event.yBefore) : std::string());
     }
   }
-  AppendField(OutcomeName(event.outcome));
+  if (heights_) {
+    AppendField(event.heightBefore);
+    AppendField(event.heightAfter);
+  }
+  if (steps_ && event.outcome != RecordOutcome::Unchanged) {
+    AppendField(MethodText(event.method, event.corrections, chain_));
+  } else {
+    AppendField(OutcomeName(event.outcome));
+  }
   EndRow();
 }
 

@@ -15,12 +15,20 @@
 // A file that failed part-way was restored from its backup: the rows of its
 // records describe values that are not in it, so they are taken out again
 // when the report is finished.
+//
+// A run with correction grids: first one row per grid, "補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙ",
+// its place in the order (1, 2, ...), its path and its header lines (one
+// quoted field, the file's bytes), then an empty row, then the rows above;
+// the method tells each step ("grid+corrected+outside", see
+// ChainDescription.h), and with a height grid the columns 変換前H and 変換後H
+// (the height field as read and as written) come before it.
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "batch/ChainDescription.h"
 #include "batch/RunConversion.h"
 #include "common/NumberPattern.h"
 
@@ -30,7 +38,9 @@ class CsvReport final : public RecordObserver {
  public:
   // file: path opened for writing ("wb"); the report owns and closes it.
   // outputPattern: the run's pattern for written coordinates.
-  CsvReport(std::FILE* file, std::filesystem::path path, const std::string& outputPattern);
+  // chain: the run's steps; null or TKY2JGD alone gives today's report.
+  CsvReport(std::FILE* file, std::filesystem::path path, const std::string& outputPattern,
+            const ChainDescription* chain = nullptr);
   ~CsvReport() override;
   CsvReport(const CsvReport&) = delete;
   CsvReport& operator=(const CsvReport&) = delete;
@@ -51,6 +61,9 @@ class CsvReport final : public RecordObserver {
   std::FILE* file_;
   std::filesystem::path path_;
   NumberPattern pattern_;
+  ChainDescription chain_;
+  bool steps_ = false;    // the method column tells each step
+  bool heights_ = false;  // the height columns are there
   std::string row_;           // rows not yet written
   std::filesystem::path lastFile_;
   std::string lastFileField_;  // the file column of lastFile_

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch/ChainDescription.h"
 #include "cli/CommandOptions.h"
 #include "cli/PointLine.h"
 #include "common/FixedDecimals.h"
@@ -39,6 +40,8 @@ inline std::string_view MethodName(ConversionMethod method) {
       return "fallback";
     case ConversionMethod::Failed:
       return "failed";
+    case ConversionMethod::NoDatumShift:
+      return "";
   }
   return "failed";
 }
@@ -60,7 +63,8 @@ bool AppendPointLine(std::string_view line, CalcMain& engine, const PointsOption
     out.Append('\n');
     return true;
   }
-  const std::optional<PlanePoint> point = ParsePointLine(line);
+  const bool chain = options.chain.HasCorrections();
+  const std::optional<PlanePoint> point = chain ? ParsePointLineWithHeight(line) : ParsePointLine(line);
   if (!point) {
     out.Append("*\t*\n");
     return false;
@@ -71,6 +75,13 @@ bool AppendPointLine(std::string_view line, CalcMain& engine, const PointsOption
   out.Append(coordinate.Format(result.x));
   out.Append('\t');
   out.Append(coordinate.Format(result.y));
+  if (chain && options.chain.CorrectsHeight()) {
+    out.Append('\t');
+    if (point->h) {
+      const bool corrected = result.corrections.heightCorrected && result.method != ConversionMethod::Failed;
+      out.Append(coordinate.Format(corrected ? *point->h + result.corrections.heightShift : *point->h));
+    }
+  }
   if (options.slots) {
     const EngineSlots& slots = engine.Slots();
     for (const Slot* slot : {&slots.LatTokyo, &slots.LonTokyo, &slots.LatJgd, &slots.LonJgd, &slots.XTokyo,
@@ -81,7 +92,11 @@ bool AppendPointLine(std::string_view line, CalcMain& engine, const PointsOption
   }
   if (options.method) {
     out.Append('\t');
-    out.Append(MethodName(result.method));
+    if (chain || !options.chain.datumShift) {
+      out.Append(MethodText(result.method, result.corrections, options.chain));
+    } else {
+      out.Append(MethodName(result.method));
+    }
   }
   out.Append('\n');
   return true;

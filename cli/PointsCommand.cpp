@@ -5,19 +5,22 @@
 
 #include "batch/RequestCheck.h"
 #include "cli/ConsoleText.h"
+#include "cli/EngineSetup.h"
 #include "cli/ExitStatus.h"
 #include "cli/OutputBuffer.h"
 #include "cli/ParallelPoints.h"
 #include "cli/PointOutput.h"
+#include "common/CachePlatform.h"
 #include "common/LineReader.h"
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
 
 namespace tenkova::cli {
 
-int RunPoints(const PointsOptions& options) {
+int RunPoints(const PointsOptions& given) {
+  PointsOptions options = given;
   const std::filesystem::path parameterPath = PathFromUtf8(options.parameterFile);
-  if (!FileExist(parameterPath)) {
+  if (!options.parameterFile.empty() && !FileExist(parameterPath)) {
     WriteTextLine(stderr, request_text::kNoParameterFile);
     return kExitFailure;
   }
@@ -28,9 +31,10 @@ int RunPoints(const PointsOptions& options) {
   }
   ConsoleMessageSink messages;
   CalcMain engine(messages);
-  const LoadResult load = engine.LoadParameterFile(parameterPath);
-  if (!load.ok) {
-    WriteTextLine(stderr, load.message);
+  engine.UseGridCache(UserCacheFolder());
+  std::string refusal;
+  if (!SetUpEngine(engine, options.parameterFile, options.thenFiles, options.chain, refusal)) {
+    WriteTextLine(stderr, refusal);
     return kExitFailure;
   }
   engine.SetZoneNumber(static_cast<std::int16_t>(zone));

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/MessageSink.h"
 #include "common/PointConversion.h"
@@ -16,10 +18,13 @@
 
 namespace tenkova {
 
+class CorrectionChain;
+
 // The outcome of LoadParameterFile. A refused load leaves the engine as it was.
 struct LoadResult {
   bool ok = false;
-  std::string message;  // UTF-8, names the file (and the line of a malformed record)
+  std::string message;     // UTF-8, names the file (and the line of a malformed record)
+  bool fromCache = false;  // the grid came from the grid cache (the same grid the text gives)
 };
 
 class CalcMain {
@@ -36,11 +41,32 @@ class CalcMain {
   CalcMain& operator=(const CalcMain&) = delete;
 
   LoadResult LoadParameterFile(const std::filesystem::path& path);
+  // The correction grids applied after the TKY2JGD shift, in this order (at
+  // most kMaxCorrectionGrids), and undone in the reverse order on the way
+  // back. All or none: a refused file (the message names it) leaves the
+  // engine's grids as they were. Defines the ellipsoids. An empty list gives
+  // the TKY2JGD conversions alone.
+  LoadResult LoadCorrectionGrids(const std::vector<std::filesystem::path>& paths);
+  const CorrectionChain& Corrections() const;
+  // Whether the TKY2JGD shift is a step of the conversions (it is unless
+  // turned off). Without it the input is JGD2000 already: plane X, Y on
+  // GRS-80 -> the correction grids -> plane X, Y on GRS-80 in the same
+  // zone; ConvertTokyoToJgd is then the way there, ConvertJgdToTokyo the way
+  // back, and their method is NoDatumShift (or Failed). Needs no parameter
+  // file (LoadCorrectionGrids defines the ellipsoids).
+  void SetDatumShift(bool on);
+  bool DatumShift() const;
+  // Later loads keep a binary image of each grid in folder and read it
+  // from there while its parameter file stays as it was (datum/GridCache.h);
+  // none, the default, reads the text every time. The programs give the
+  // user's cache folder (UserCacheFolder in common/CachePlatform.h).
+  void UseGridCache(std::optional<std::filesystem::path> folder);
   void SetZoneNumber(std::int16_t zone);
   std::int16_t ZoneNumber() const;
 
   // Plane X (northing), Y (easting), metres, in ZoneNumber(); the result tells
-  // how it came about. Failed gives x = y = -9999.
+  // how it came about (the TKY2JGD method, and what each correction grid did).
+  // Failed gives x = y = -9999.
   ConvertedPoint ConvertTokyoToJgd(double x, double y);
   ConvertedPoint ConvertJgdToTokyo(double x, double y);
 

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace tenkova {
@@ -16,31 +18,7 @@ class GridParameterTable {
  public:
   static constexpr std::int32_t kCapacity = 500000;
 
-  // Reserves the three columns for reservedRows rows (kCapacity for a load:
-  // no row is ever allocated on its own). The index is built and empty.
-  explicit GridParameterTable(std::int32_t reservedRows = kCapacity);
-
-  // Adds a row; false (and nothing added) when the table is full.
-  bool Append(std::int32_t meshCode, float dB, float dL);
-
-  // Builds the lookup index; call once after the last Append.
-  void BuildIndex();
-
-  std::int32_t RowCount() const { return static_cast<std::int32_t>(meshCode_.size()); }
-  std::int32_t MeshCode(std::int32_t row) const { return meshCode_[static_cast<std::size_t>(row)]; }
-  float dB(std::int32_t row) const { return values_[static_cast<std::size_t>(row)].dB; }  // seconds of arc
-  float dL(std::int32_t row) const { return values_[static_cast<std::size_t>(row)].dL; }  // seconds of arc
-
-  // The row a search for code finds when it starts at row from and wraps
-  // around: the first row at or after from holding code, else the first row
-  // from row 0 holding it; -1 when no row holds it. From the index, never by
-  // scanning the table. Needs BuildIndex.
-  std::int32_t FindRow(std::int32_t code, std::int32_t from) const;
-
-  // Bytes held by the columns and the index.
-  std::size_t MemoryBytes() const;
-
- private:
+  // An index entry: a code and a row (or what the index holds for it).
   struct Entry {
     std::int32_t code;
     std::int32_t row;
@@ -50,6 +28,67 @@ class GridParameterTable {
     float dB;
     float dL;
   };
+  // The table as it lies in memory: the rows and the built index, for a
+  // copy kept outside the process (the grid cache) and read back in place.
+  struct Image {
+    std::span<const std::int32_t> meshCode;
+    std::span<const Shift> values;
+    std::span<const std::int32_t> blockOf;
+    std::span<const std::int32_t> meshRows;
+    std::span<const Entry> hashSlots;
+    std::span<const Entry> duplicates;
+    std::uint32_t shift = 32;
+  };
+
+  // Reserves the three columns for reservedRows rows (kCapacity for a load:
+  // no row is ever allocated on its own). The index is built and empty.
+  explicit GridParameterTable(std::int32_t reservedRows = kCapacity);
+  // The lookups read through views of the table's own storage: a copy
+  // would read the original's. A move keeps them (the storage moves along).
+  GridParameterTable(const GridParameterTable&) = delete;
+  GridParameterTable& operator=(const GridParameterTable&) = delete;
+  GridParameterTable(GridParameterTable&&) = default;
+  GridParameterTable& operator=(GridParameterTable&&) = default;
+
+  // Adds a row; false (and nothing added) when the table is full.
+  bool Append(std::int32_t meshCode, float dB, float dL) {
+    if (meshCode_.size() >= static_cast<std::size_t>(kCapacity)) return false;
+    meshCode_.push_back(meshCode);
+    values_.push_back({dB, dL});
+    meshCodeView_ = meshCode_;
+    valuesView_ = values_;
+    return true;
+  }
+
+  // Builds the lookup index; call once after the last Append.
+  void BuildIndex();
+
+  // The rows and the built index of this table.
+  Image View() const;
+  // A table that reads image in place (no Append on it), keeping holder
+  // alive as long as it lives; null unless the image's parts fit together
+  // (sizes, block numbers, hash table, duplicates), so that no lookup can
+  // reach outside it: the block entries, too many to look at here, are
+  // checked by the lookup as it takes them. Consistency does not prove the
+  // image belongs to a given file: that is the caller's to check.
+  static std::unique_ptr<GridParameterTable> FromImage(const Image& image, std::shared_ptr<const void> holder);
+
+  std::int32_t RowCount() const { return static_cast<std::int32_t>(meshCodeView_.size()); }
+  std::int32_t MeshCode(std::int32_t row) const { return meshCodeView_[static_cast<std::size_t>(row)]; }
+  float dB(std::int32_t row) const { return valuesView_[static_cast<std::size_t>(row)].dB; }  // seconds of arc
+  float dL(std::int32_t row) const { return valuesView_[static_cast<std::size_t>(row)].dL; }  // seconds of arc
+
+  // The row a search for code finds when it starts at row from and wraps
+  // around: the first row at or after from holding code, else the first row
+  // from row 0 holding it; -1 when no row holds it. From the index, never by
+  // scanning the table. Needs BuildIndex.
+  std::int32_t FindRow(std::int32_t code, std::int32_t from) const;
+
+  // Bytes held by the columns and the index (those of the process; an image
+  // read in place counts as its size).
+  std::size_t MemoryBytes() const;
+
+ private:
   // What the index holds for a code: the row of a code held by one row;
   // for a code held by several, -(position of its first entry + 1) in
   // duplicates_; kNoRow for none.
@@ -76,6 +115,16 @@ class GridParameterTable {
   // The rows of every duplicated code as (code, row), sorted by code then row.
   std::vector<Entry> duplicates_;
   std::uint32_t shift_ = 32;
+
+  // What the lookups read: the vectors above, or an image held by holder_.
+  void ViewOwned();
+  std::span<const std::int32_t> meshCodeView_;
+  std::span<const Shift> valuesView_;
+  std::span<const std::int32_t> blockOfView_;
+  std::span<const std::int32_t> meshRowsView_;
+  std::span<const Entry> slotsView_;
+  std::span<const Entry> duplicatesView_;
+  std::shared_ptr<const void> holder_;
 };
 
 }  // namespace tenkova

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "common/ContentHash.h"
 #include "datum/GridParameterTable.h"
 
 namespace tenkova {
@@ -17,6 +18,8 @@ namespace tenkova {
 struct ParameterFileLoad {
   std::unique_ptr<GridParameterTable> table;  // null when refused
   std::string message;                        // UTF-8 refusal, names the file
+  Hash128 contentHash;                        // of the bytes the table was read from (when it was)
+  bool fromCache = false;                     // the table is the grid cache's (datum/GridCache.h)
 };
 
 // Refuses (table null) a file that cannot be opened or read, a malformed
@@ -24,7 +27,9 @@ struct ParameterFileLoad {
 // record after the header lines. Blank lines after the last record are
 // ignored; a blank line followed by a record is malformed. On success the
 // table holds every record in file order, with its index built.
-ParameterFileLoad ReadParameterFile(const std::filesystem::path& path);
+// The file is read readBlock bytes at a time (tests give small blocks, so
+// that lines straddle them).
+ParameterFileLoad ReadParameterFile(const std::filesystem::path& path, std::size_t readBlock = std::size_t{1} << 18);
 
 // One record line: true and the three values when it is well formed.
 bool ParseParameterRecord(std::string_view line, std::int32_t& meshCode, float& dB, float& dL);

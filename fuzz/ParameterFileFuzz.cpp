@@ -3,7 +3,10 @@
 // that names the file; a refused load leaves the engine as it was (the same
 // points convert to the same results as after the good grid loaded before
 // it); an accepted one gives conversions that are finite or the failure
-// result, never NaN or infinity.
+// result, never NaN or infinity. The file (up to 4 KB) read a byte at a time
+// gives the same verdict, message, rows and content hash as in whole blocks
+// (lines straddle every block edge), and an accepted table written to the
+// grid cache and read back gives the same rows and searches.
 
 #include <cmath>
 #include <cstdint>
@@ -13,6 +16,8 @@
 
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
+#include "datum/GridCache.h"
+#include "datum/LoadParameterFile.h"
 #include "fuzz/EngineFuzzSupport.h"
 #include "fuzz/FuzzCheck.h"
 
@@ -68,5 +73,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!load.ok) TENKOVA_FUZZ_CHECK(load.message.find("fuzzed.par") != std::string::npos);
   if (load.ok) good = false;
+
+  const tenkova::ParameterFileLoad whole = tenkova::ReadParameterFile(file);
+  TENKOVA_FUZZ_CHECK(static_cast<bool>(whole.table) == load.ok);
+  // Small inputs only: a read of one byte at a time is slow.
+  for (const std::size_t block : {std::size_t{1}}) {
+    if (size > 4096) break;
+    const tenkova::ParameterFileLoad piece = tenkova::ReadParameterFile(file, block);
+    TENKOVA_FUZZ_CHECK(static_cast<bool>(piece.table) == load.ok);
+    TENKOVA_FUZZ_CHECK(piece.message == whole.message);
+    if (!whole.table) continue;
+    TENKOVA_FUZZ_CHECK(piece.contentHash == whole.contentHash);
+    TENKOVA_FUZZ_CHECK(piece.table->RowCount() == whole.table->RowCount());
+    for (std::int32_t row = 0; row < whole.table->RowCount(); ++row) {
+      TENKOVA_FUZZ_CHECK(piece.table->MeshCode(row) == whole.table->MeshCode(row));
+      const float values[4] = {piece.table->dB(row), piece.table->dL(row), whole.table->dB(row), whole.table->dL(row)};
+      TENKOVA_FUZZ_CHECK(std::memcmp(values, values + 2, sizeof(float) * 2) == 0);
+    }
+  }
+  if (whole.table) {
+    const std::filesystem::path cache = tenkova::fuzzing::ScratchFolder() / "fuzzed.cache";
+    const std::optional<tenkova::FileIdentity> identity = tenkova::IdentifyFile(file);
+    const std::optional<tenkova::FileIdentity> program = tenkova::ProgramIdentity();
+    TENKOVA_FUZZ_CHECK(identity.has_value() && program.has_value());
+    TENKOVA_FUZZ_CHECK(
+        tenkova::WriteGridCache(cache, *whole.table, {*identity, whole.contentHash, false, *program}));
+    const auto cached = tenkova::ReadGridCache(cache, file, *identity);
+    TENKOVA_FUZZ_CHECK(cached != nullptr);
+    const tenkova::GridParameterTable& a = *whole.table;
+    TENKOVA_FUZZ_CHECK(cached->RowCount() == a.RowCount());
+    for (std::int32_t row = 0; row < a.RowCount(); ++row) {
+      TENKOVA_FUZZ_CHECK(cached->MeshCode(row) == a.MeshCode(row));
+      for (const std::int32_t from : {0, row}) {
+        TENKOVA_FUZZ_CHECK(cached->FindRow(a.MeshCode(row), from) == a.FindRow(a.MeshCode(row), from));
+        TENKOVA_FUZZ_CHECK(cached->FindRow(a.MeshCode(row) + 1, from) == a.FindRow(a.MeshCode(row) + 1, from));
+      }
+    }
+  }
   return 0;
 }

@@ -17,7 +17,21 @@ ProjectionSeries MakeProjectionSeries(const Ellipsoid& ellipsoid) {
   s.ArcFactor = (1 - e2) * s.a;
   s.PolarRadius = s.a / std::sqrt(1 - e2);
   s.SecondEccentricitySquared = e2 / (1 - e2);
+  s.ThreeE2 = 3 * e2;
+  s.TwoAOneMinusE2 = 2 * s.a * (1 - e2);
   return s;
+}
+
+FootpointTerms MakeFootpointTerms(double phi, const ProjectionSeries& series) {
+  const double e2 = series.powers.e2;
+  FootpointTerms f;
+  f.S = MeridianArc(phi, series.ArcFactor, series.arc);
+  f.sinPhi = std::sin(phi);
+  f.cosPhi = std::cos(phi);
+  const double w = 1 - e2 * f.sinPhi * f.sinPhi;
+  f.wPow = std::pow(w, 1.5);
+  f.wRoot = std::sqrt(w);
+  return f;
 }
 
 ZoneProjection MakeZoneProjection(const Ellipsoid& ellipsoid, std::int16_t zone) {
@@ -26,7 +40,8 @@ ZoneProjection MakeZoneProjection(const Ellipsoid& ellipsoid, std::int16_t zone)
   const ZoneOrigin origin = LookupZoneOrigin(zone);
   z.phi0 = Dms2Deg(origin.latitude).degreesDecimal * DegToRad;
   z.lambda0 = Dms2Deg(origin.longitude).degreesDecimal * DegToRad;
-  z.OriginArc = MeridianArc(z.phi0, z.series.ArcFactor, z.series.arc);
+  z.origin = MakeFootpointTerms(z.phi0, z.series);
+  z.OriginArc = z.origin.S;
   return z;
 }
 

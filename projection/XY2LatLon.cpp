@@ -23,8 +23,6 @@ bool Usable(double degrees) { return std::isfinite(degrees) && std::fabs(degrees
 bool XY2LatLon(const ZoneProjection& zone, const Slot& xSlot, const Slot& ySlot, Slot& latSlot, Slot& lonSlot,
                const SlotText& text, MessageSink& messages) {
   const ProjectionSeries& s = zone.series;
-  const double a = s.a;
-  const double e2 = s.powers.e2;
   const double c = s.PolarRadius;
   const double ep2 = s.SecondEccentricitySquared;
   const double m0 = OriginScale;
@@ -42,20 +40,24 @@ bool XY2LatLon(const ZoneProjection& zone, const Slot& xSlot, const Slot& ySlot,
   const double S0 = zone.OriginArc;
   const double M = X / m0 + S0;
 
-  double phi = zone.phi0;
-  std::int16_t i = 0;
-  for (;;) {
+  // Every update starts from the terms of its phi; the first from those of
+  // phi0, formed once for the zone.
+  const auto update = [&](double phi, const FootpointTerms& f) {
+    const double num = f.wPow * ((f.S - M) * 2);
+    const double den = s.ThreeE2 * (f.S - M) * f.sinPhi * f.cosPhi * f.wRoot - s.TwoAOneMinusE2;
+    return num / den + phi;
+  };
+  double phi = update(zone.phi0, zone.origin);
+  std::int16_t i = 1;
+  double phiPrev = zone.phi0;
+  while (!(std::fabs(phi - phiPrev) < 1e-14)) {
     ++i;
-    const double phiPrev = phi;
-    const double S = MeridianArc(phi, s.ArcFactor, s.arc);
-    const double sn = std::sin(phi);
-    const double w = 1 - e2 * sn * sn;
-    const double num = std::pow(w, 1.5) * ((S - M) * 2);
-    const double den = 3 * e2 * (S - M) * sn * std::cos(phi) * std::sqrt(w) - 2 * a * (1 - e2);
-    phi = num / den + phi;
-    if (i > 100) messages.ShowMessage(kProgramTitle, kNonConvergenceText, MessageIcon::None);
-    if (std::fabs(phi - phiPrev) < 1e-14) break;
-    if (i > 100) break;
+    phiPrev = phi;
+    phi = update(phi, MakeFootpointTerms(phi, s));
+    if (i > 100) {
+      messages.ShowMessage(kProgramTitle, kNonConvergenceText, MessageIcon::None);
+      break;
+    }
   }
   const double phi1 = phi;
 

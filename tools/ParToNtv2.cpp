@@ -34,16 +34,17 @@ struct Record {
   std::int32_t column;  // longitude index, 45" steps from 0 deg
   float dB;
   float dL;
+  float dH;
 };
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
-// Splits a record line into its fields; at most four are kept, enough to
-// tell three from more.
-std::size_t SplitFields(std::string_view line, std::string_view (&fields)[4]) {
+// Splits a record line into its fields; at most five are kept, enough to
+// tell four from more.
+std::size_t SplitFields(std::string_view line, std::string_view (&fields)[5]) {
   std::size_t count = 0;
   std::size_t i = 0;
-  while (i < line.size() && count < 4) {
+  while (i < line.size() && count < 5) {
     while (i < line.size() && IsSeparator(line[i])) ++i;
     if (i == line.size()) break;
     std::size_t start = i;
@@ -66,13 +67,38 @@ std::optional<Record> MeshNode(std::string_view code) {
   const std::int32_t r = value / 10 % 10;
   const std::int32_t w = value % 10;
   if (q > 7 || v > 7) return std::nullopt;
-  return Record{p * 80 + q * 10 + r, (u + 100) * 80 + v * 10 + w, 0, 0};
+  return Record{p * 80 + q * 10 + r, (u + 100) * 80 + v * 10 + w, 0, 0, 0};
 }
+
+// A correction grid's record: an eight-digit mesh code and one to three
+// numbers; the values as dB, dL, dH (the ones the file lacks left 0).
+std::optional<Record> CorrectionRecord(const std::string_view (&fields)[5], std::size_t count, int& columns);
 
 std::optional<float> Correction(std::string_view field) {
   std::optional<double> value = ParseNumber(field);
   if (!value) return std::nullopt;
   return static_cast<float>(*value);  // the nearest float, as the grid stores it
+}
+
+std::optional<Record> CorrectionRecord(const std::string_view (&fields)[5], std::size_t count, int& columns) {
+  if (count < 2 || count > 4 || fields[0].size() != 8) return std::nullopt;
+  std::optional<Record> node = MeshNode(fields[0]);
+  if (!node) return std::nullopt;
+  float values[3] = {0, 0, 0};
+  for (std::size_t k = 1; k < count; ++k) {
+    const std::optional<float> v = Correction(fields[k]);
+    if (!v) return std::nullopt;
+    values[k - 1] = *v;
+  }
+  columns = static_cast<int>(count) - 1;
+  if (columns == 1) {
+    node->dH = values[0];
+  } else {
+    node->dB = values[0];
+    node->dL = values[1];
+    node->dH = values[2];
+  }
+  return node;
 }
 
 // Little-endian NTv2 records of 16 bytes: an 8-character name and a value.
@@ -121,7 +147,7 @@ class Ntv2Writer {
 
 }  // namespace
 
-LatticeResult ReadMeshLattice(const std::filesystem::path& path) {
+LatticeResult ReadMeshLattice(const std::filesystem::path& path, ParLayout layout) {
   LatticeResult result;
   const std::string name = PathToUtf8(path);
   std::FILE* file = OpenFile(path, "rb");
@@ -136,19 +162,37 @@ LatticeResult ReadMeshLattice(const std::filesystem::path& path) {
   std::int64_t lineNumber = 0;
   std::int64_t duplicates = 0;
   std::int64_t outside = 0;
+  int columns = layout == ParLayout::Tky2jgd ? 2 : 0;  // a correction grid's: from its first record
   while (reader.Next(line)) {
     ++lineNumber;
-    if (lineNumber <= 2) continue;  // the two header lines
-    std::string_view fields[4];
+    if (layout == ParLayout::Tky2jgd && lineNumber <= 2) continue;  // the two header lines
+    std::string_view fields[5];
     const std::size_t count = SplitFields(line, fields);
-    if (count == 0) continue;  // blank line
-    std::optional<Record> node = count == 3 ? MeshNode(fields[0]) : std::nullopt;
-    std::optional<float> dB = count == 3 ? Correction(fields[1]) : std::nullopt;
-    std::optional<float> dL = count == 3 ? Correction(fields[2]) : std::nullopt;
-    if (!node || !dB || !dL) {
+    std::optional<Record> node;
+    if (layout == ParLayout::Tky2jgd) {
+      if (count == 0) continue;  // blank line
+      std::optional<float> dB = count == 3 ? Correction(fields[1]) : std::nullopt;
+      std::optional<float> dL = count == 3 ? Correction(fields[2]) : std::nullopt;
+      node = count == 3 ? MeshNode(fields[0]) : std::nullopt;
+      if (node && dB && dL) {
+        node->dB = *dB;
+        node->dL = *dL;
+      } else {
+        node.reset();
+      }
+    } else {
+      int recordColumns = 0;
+      node = CorrectionRecord(fields, count, recordColumns);
+      if (columns == 0 && !node) continue;  // a header line
+      if (count == 0) continue;             // blank line
+      if (columns == 0) columns = recordColumns;
+      if (node && recordColumns != columns) node.reset();
+    }
+    if (!node) {
       std::fclose(file);
       result.message = name + ", line " + std::to_string(lineNumber) +
-                       ": not a record of mesh code, dB and dL";
+                       (layout == ParLayout::Tky2jgd ? ": not a record of mesh code, dB and dL"
+                                                     : ": not a record of mesh code and the file's values");
       return result;
     }
     if (node->row < kSouthmostRow || node->row > kNorthmostRow || node->column < kWestmostColumn ||
@@ -156,8 +200,6 @@ LatticeResult ReadMeshLattice(const std::filesystem::path& path) {
       ++outside;
       continue;
     }
-    node->dB = *dB;
-    node->dL = *dL;
     const std::int64_t key = static_cast<std::int64_t>(node->row) * 1000000 + node->column;
     if (!seen.insert(key).second) {
       ++duplicates;
@@ -173,7 +215,9 @@ LatticeResult ReadMeshLattice(const std::filesystem::path& path) {
     return result;
   }
   if (records.empty()) {
-    result.message = name + (outside ? ": no record inside 20-46 N, 120-154 E" : ": no record after the two header lines");
+    result.message = name + (outside ? ": no record inside 20-46 N, 120-154 E"
+                                     : layout == ParLayout::Tky2jgd ? ": no record after the two header lines"
+                                                                    : ": no record");
     return result;
   }
 
@@ -192,12 +236,17 @@ LatticeResult ReadMeshLattice(const std::filesystem::path& path) {
   const std::size_t nodes = static_cast<std::size_t>(lattice.rows) * static_cast<std::size_t>(lattice.columns);
   lattice.dB.assign(nodes, std::numeric_limits<float>::quiet_NaN());
   lattice.dL.assign(nodes, std::numeric_limits<float>::quiet_NaN());
+  const bool heights = columns != 2;
+  if (heights) lattice.dH.assign(nodes, std::numeric_limits<float>::quiet_NaN());
   for (const Record& r : records) {
     const std::size_t at = static_cast<std::size_t>(r.row - lattice.southRow) * static_cast<std::size_t>(lattice.columns) +
                            static_cast<std::size_t>(r.column - lattice.westColumn);
     lattice.dB[at] = r.dB;
     lattice.dL[at] = r.dL;
+    if (heights) lattice.dH[at] = r.dH;
   }
+  lattice.valuesPerRecord = columns;
+  lattice.layout = layout;
   lattice.records = static_cast<std::int64_t>(records.size()) + duplicates + outside;
   lattice.duplicates = duplicates;
   lattice.outside = outside;
@@ -206,6 +255,11 @@ LatticeResult ReadMeshLattice(const std::filesystem::path& path) {
 }
 
 bool WriteNtv2(const MeshLattice& lattice, const std::filesystem::path& path, std::string& message) {
+  if (lattice.valuesPerRecord == 1) {
+    message = PathToUtf8(path) + ": a height grid has no horizontal corrections for NTv2";
+    return false;
+  }
+  const bool correction = lattice.layout == ParLayout::Correction;
   // Bessel (Tokyo datum) and GRS-80 (JGD2000): semi-major and semi-minor axes.
   constexpr double kBesselA = 6377397.155;
   constexpr double kBesselB = kBesselA * (1 - 1 / 299.152813);
@@ -225,13 +279,13 @@ bool WriteNtv2(const MeshLattice& lattice, const std::filesystem::path& path, st
   out.Integer("NUM_FILE", 1);
   out.Text("GS_TYPE", "SECONDS");
   out.Text("VERSION", "NTv2.0");
-  out.Text("SYSTEM_F", "TOKYO");
-  out.Text("SYSTEM_T", "JGD2000");
-  out.Double("MAJOR_F", kBesselA);
-  out.Double("MINOR_F", kBesselB);
+  out.Text("SYSTEM_F", correction ? "JGD2000" : "TOKYO");
+  out.Text("SYSTEM_T", correction ? "JGD2011" : "JGD2000");
+  out.Double("MAJOR_F", correction ? kGrs80A : kBesselA);
+  out.Double("MINOR_F", correction ? kGrs80B : kBesselB);
   out.Double("MAJOR_T", kGrs80A);
   out.Double("MINOR_T", kGrs80B);
-  out.Text("SUB_NAME", "TKY2JGD");
+  out.Text("SUB_NAME", correction ? "CORRECT" : "TKY2JGD");
   out.Text("PARENT", "NONE");
   out.Text("CREATED", "");
   out.Text("UPDATED", "");

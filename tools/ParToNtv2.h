@@ -1,13 +1,19 @@
 #pragma once
-// Rewrites a TKY2JGD parameter file as an NTv2 grid (.gsb), the grid format
-// that PROJ's hgridshift reads. The project uses it only to compare its own
-// datum shift with PROJ; the tool itself never reads NTv2.
+// Rewrites a TKY2JGD parameter file, or the horizontal corrections of a
+// correction grid file, as an NTv2 grid (.gsb), the grid format that PROJ's
+// hgridshift reads. The project uses it only to compare its own datum shift
+// and correction grids with PROJ; the tool itself never reads NTv2. Its
+// reading of the files is its own, apart from the engine's loaders.
 //
 // The parameter file: two header lines, then one grid point per line, "mesh
 // code, dB, dL" separated by blanks or commas, the corrections in seconds of
 // arc (JGD2000 = Tokyo + correction). The value of a mesh belongs to its
 // south-west corner: third-order mesh code pp uu q v r w (JIS X 0410) lies at
 // latitude pp/1.5 deg + q*5' + r*30", longitude (uu+100) deg + v*7'30" + w*45".
+//
+// A correction grid file: header lines up to the first line that reads as a
+// record (mesh code and one to three numbers: dH; dB dL; dB dL dH, the same
+// count on every record), blanks or commas between fields.
 //
 // The NTv2 file: one subgrid over the bounding box of the meshes, 30" by 45"
 // cells, rows from south to north, nodes east to west within a row; NTv2
@@ -27,6 +33,11 @@
 
 namespace tenkova {
 
+enum class ParLayout {
+  Tky2jgd,     // two header lines, then mesh code, dB, dL
+  Correction,  // header lines up to the first record, then mesh code and 1 to 3 values
+};
+
 // The grid points of a parameter file on a regular lattice.
 struct MeshLattice {
   // Lattice indices of the south-west node: latitude in 30" steps, longitude
@@ -39,6 +50,9 @@ struct MeshLattice {
   // arc, NaN where the file has no mesh.
   std::vector<float> dB;
   std::vector<float> dL;
+  std::vector<float> dH;    // metres, for a correction grid with a height column; else empty
+  int valuesPerRecord = 2;  // 1 (dH), 2 (dB dL), 3 (dB dL dH)
+  ParLayout layout = ParLayout::Tky2jgd;
   std::int64_t records = 0;     // records read from the file
   std::int64_t duplicates = 0;  // records whose mesh code came earlier
   std::int64_t outside = 0;     // records left out: beyond the engine's domain
@@ -51,12 +65,14 @@ struct LatticeResult {
 };
 
 // Reads the parameter file at path. Refuses an unreadable file, a malformed
-// record (not three numbers, or not a third-order mesh code) and a file
-// without records.
-LatticeResult ReadMeshLattice(const std::filesystem::path& path);
+// record (not the numbers of its layout, or not a third-order mesh code) and
+// a file without records.
+LatticeResult ReadMeshLattice(const std::filesystem::path& path, ParLayout layout = ParLayout::Tky2jgd);
 
-// Writes lattice as NTv2 to path; false (message set) when it cannot be
-// written, and then no file is left behind.
+// Writes lattice as NTv2 to path (for a correction grid: JGD2000 to
+// JGD2011, both on GRS-80); false (message set) when it cannot be written or
+// the lattice holds no horizontal corrections, and then no file is left
+// behind.
 bool WriteNtv2(const MeshLattice& lattice, const std::filesystem::path& path, std::string& message);
 
 }  // namespace tenkova

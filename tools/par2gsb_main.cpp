@@ -1,5 +1,6 @@
-// tenkova-par2gsb PARAMETER_FILE NTV2_FILE: writes the parameter file's grid
-// as NTv2, for comparisons with PROJ's hgridshift.
+// tenkova-par2gsb [--correction] PARAMETER_FILE NTV2_FILE: writes the
+// parameter file's grid (with --correction: a correction grid file's
+// horizontal corrections) as NTv2, for comparisons with PROJ's hgridshift.
 
 #include <cstdio>
 
@@ -7,12 +8,17 @@
 #include "tools/ParToNtv2.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args = tenkova::Utf8Arguments(argc, argv);
+  std::vector<std::string> args = tenkova::Utf8Arguments(argc, argv);
+  tenkova::ParLayout layout = tenkova::ParLayout::Tky2jgd;
+  if (args.size() == 4 && args[1] == "--correction") {
+    layout = tenkova::ParLayout::Correction;
+    args.erase(args.begin() + 1);
+  }
   if (args.size() != 3) {
-    std::fprintf(stderr, "usage: tenkova-par2gsb PARAMETER_FILE NTV2_FILE\n");
+    std::fprintf(stderr, "usage: tenkova-par2gsb [--correction] PARAMETER_FILE NTV2_FILE\n");
     return 2;
   }
-  tenkova::LatticeResult read = tenkova::ReadMeshLattice(tenkova::PathFromUtf8(args[1]));
+  tenkova::LatticeResult read = tenkova::ReadMeshLattice(tenkova::PathFromUtf8(args[1]), layout);
   if (!read.ok) {
     std::fprintf(stderr, "tenkova-par2gsb: %s\n", read.message.c_str());
     return 1;

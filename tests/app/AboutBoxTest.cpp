@@ -30,6 +30,8 @@ TEST(AboutBox, ShowsTitleVersionAndTheLinesOnMethodAndFiles) {
       {"lblWarning2", QStringLiteral("　このﾌﾟﾛｸﾞﾗﾑにおける変換に必要な条件は、以下の通り定義されています。")},
       {"lblWarning3", QStringLiteral("　　　●１行１ｸﾞﾘｯﾄﾞ型ﾊﾟﾗﾒｰﾀﾌｧｲﾙの拡張子は、 .PAR 固定")},
       {"lblWarning5", QStringLiteral("　　　●地域ごとのﾊﾟﾗﾒｰﾀで変換し、ﾊﾟﾗﾒｰﾀがない箇所は 3ﾊﾟﾗﾒｰﾀで変換")},
+      {"lblWarning6",
+       QStringLiteral("　　　●日本測地系（Tokyo Datum・Bessel）⇔ 世界測地系 JGD2000（GRS80）、補正ﾊﾟﾗﾒｰﾀで JGD2011")},
       {"lblWarning4", QStringLiteral("　読み書きできるﾌｧｲﾙの形式は、.SIM 拡張子のﾃｷｽﾄﾌｧｲﾙのみです。")},
   };
   for (const auto& [name, text] : lines) EXPECT_EQ(Text(box, name), text) << name;

@@ -112,6 +112,7 @@ TEST(MainWindow, MenusHoldTheirEntriesShortcutsAndDisabledEditEntries) {
   const Entry entries[] = {
       {"mnFile", "mnSelFile", QStringLiteral("ﾌｧｲﾙを選択(&N)..."), QKeySequence(QStringLiteral("Ctrl+N")), true},
       {"mnFile", "mnSelFolder", QStringLiteral("ﾌｫﾙﾀﾞを選択(&O)..."), QKeySequence(QStringLiteral("Ctrl+O")), true},
+      {"mnFile", "mnCorrection", QStringLiteral("補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙ(&G)..."), QKeySequence(), true},
       {"mnFile", "mnExit", QStringLiteral("終了(&X)"), QKeySequence(QStringLiteral("Ctrl+Q")), true},
       {"mnEdit", "mnUNDO", QStringLiteral("元に戻す"), QKeySequence(QStringLiteral("Ctrl+Z")), false},
       {"mnEdit", "mnCut", QStringLiteral("切り取り(&T)"), QKeySequence(QStringLiteral("Ctrl+X")), false},
@@ -136,8 +137,9 @@ TEST(MainWindow, MenusHoldTheirEntriesShortcutsAndDisabledEditEntries) {
   for (QAction* menu : t.window().menuBar()->actions()) titles << menu->text();
   EXPECT_EQ(titles, (QStringList{QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("編集(&E)"), QStringLiteral("ﾍﾙﾌﾟ(&H)")}));
   const QList<QAction*> file = t.Find<QMenu>(QStringLiteral("mnFile"))->actions();
-  ASSERT_EQ(file.size(), 4);
+  ASSERT_EQ(file.size(), 6);
   EXPECT_TRUE(file[2]->isSeparator());
+  EXPECT_TRUE(file[4]->isSeparator());
   const QList<QAction*> edit = t.Find<QMenu>(QStringLiteral("mnEdit"))->actions();
   ASSERT_EQ(edit.size(), 5);
   EXPECT_TRUE(edit[1]->isSeparator());

@@ -14,7 +14,8 @@ namespace tenkova::cli {
 namespace {
 
 void Record(CsvReport& report, const std::filesystem::path& file, std::int32_t line, std::string_view name) {
-  report.OnRecord(RecordEvent{file, line, "1", name, "1.0", "2.0", 1.0, 2.0, 1.25, 2.5, RecordOutcome::Grid});
+  report.OnRecord(RecordEvent{file, line, "1", name, "1.0", "2.0", 1.0, 2.0, 1.25, 2.5, RecordOutcome::Grid,
+                              ConversionMethod::Grid, {}, {}, {}});
 }
 
 TEST(CsvReportTest, RowsOfRestoredFilesAreTakenOut) {
@@ -49,8 +50,9 @@ TEST(CsvReportTest, WithoutRestoredFilesEveryRowStays) {
   CsvReport report(file, path, "#######0.00");
   Record(report, "a.sim", 1, "P1");
   report.OnRecord(RecordEvent{"a.sim", 2, "2", "P2", " 5.5 ", "x", 5.5, std::nan(""), 5.5, std::nan(""),
-                              RecordOutcome::Unchanged});
-  report.OnRecord(RecordEvent{"a.sim", 3, "3", "P3", "1", "2", 1, 2, -9999, -9999, RecordOutcome::Failed});
+                              RecordOutcome::Unchanged, ConversionMethod::Grid, {}, {}, {}});
+  report.OnRecord(RecordEvent{"a.sim", 3, "3", "P3", "1", "2", 1, 2, -9999, -9999, RecordOutcome::Failed,
+                              ConversionMethod::Failed, {}, {}, {}});
   ASSERT_TRUE(report.Finish());
   const std::string bytes = test::ReadBytes(path);
   EXPECT_EQ(bytes.substr(bytes.find("\r\n") + 2),

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "batch/RequestCheck.h"
 #include "tests/cli/CliRun.h"
 #include "tests/support/ScratchFolder.h"
@@ -20,6 +24,8 @@ std::string MethodName(ConversionMethod method) {
       return "fallback";
     case ConversionMethod::Failed:
       return "failed";
+    case ConversionMethod::NoDatumShift:
+      return "";
   }
   return "?";
 }
@@ -175,6 +181,68 @@ TEST(PointsCommandTest, ParallelRunWritesTheBytesOfOneThread) {
       EXPECT_EQ(many.status, one.status) << direction << " jobs " << jobs;
       EXPECT_TRUE(many.out == one.out) << direction << " jobs " << jobs;
       EXPECT_TRUE(many.err == one.err) << direction << " jobs " << jobs;
+    }
+  }
+}
+
+// The cache folder the runs below use, for the life of one test (the runs
+// inherit the variable); put back as ctest set it afterwards.
+class CacheFolderVariable {
+ public:
+  explicit CacheFolderVariable(const std::string& value) {
+    if (const char* before = std::getenv("TENKOVA_CACHE_DIR")) before_ = before;
+    Set(value);
+  }
+  ~CacheFolderVariable() { Set(before_); }
+  CacheFolderVariable(const CacheFolderVariable&) = delete;
+  CacheFolderVariable& operator=(const CacheFolderVariable&) = delete;
+
+ private:
+  static void Set(const std::string& value) {
+#ifdef _WIN32
+    ::_putenv_s("TENKOVA_CACHE_DIR", value.c_str());
+#else
+    ::setenv("TENKOVA_CACHE_DIR", value.c_str(), 1);
+#endif
+  }
+  std::string before_;
+};
+
+// The same bytes, messages and status from the text, from the grid cache,
+// with the cache off and with a cache folder that cannot be made.
+TEST(PointsCommandTest, SameOutputWithAndWithoutTheGridCache) {
+  ScratchFolder scratch;
+  std::string input;
+  for (int i = 0; i < 40; ++i) {
+    const Point p = i % 4 == 3 ? kFarPoint : kGridPoints[i % 3];
+    input += std::to_string(p.x + i * 0.125) + " " + std::to_string(p.y - i * 0.25) + "\n";
+  }
+  input += "-2000000 0\nunreadable\n";
+  const auto blocker = scratch.Path() / "a-file";
+  WriteBytes(blocker, "x");
+  for (const char* direction : {"tokyo-to-jgd2000", "jgd2000-to-tokyo"}) {
+    const std::vector<std::string> arguments = {"points", "--par", SmallGrid(), "--zone", "9",
+                                                "--direction", direction, "--slots", "--method"};
+    CliResult first;
+    {
+      const CacheFolderVariable cache((scratch.Path() / "cache").string());
+      first = RunCli(arguments, scratch.Path(), input);
+      EXPECT_EQ(first.status, 1);
+      EXPECT_FALSE(std::filesystem::is_empty(scratch.Path() / "cache"));
+      const CliResult cached = RunCli(arguments, scratch.Path(), input);
+      EXPECT_EQ(cached.status, first.status);
+      EXPECT_TRUE(cached.out == first.out) << direction;
+      EXPECT_TRUE(cached.err == first.err) << direction;
+    }
+    for (const std::string& folder : {std::string(), (blocker / "below").string()}) {
+#ifdef _WIN32
+      if (folder.empty()) continue;  // an empty value removes the variable there
+#endif
+      const CacheFolderVariable cache(folder);
+      const CliResult other = RunCli(arguments, scratch.Path(), input);
+      EXPECT_EQ(other.status, first.status) << "cache folder \"" << folder << "\"";
+      EXPECT_TRUE(other.out == first.out) << "cache folder \"" << folder << "\"";
+      EXPECT_TRUE(other.err == first.err) << "cache folder \"" << folder << "\"";
     }
   }
 }

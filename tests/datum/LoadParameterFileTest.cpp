@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ContentHash.h"
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
 #include "datum/LoadParameterFile.h"
@@ -165,6 +166,88 @@ TEST(ReadParameterFile, HoldsExactlyTheCapacity) {
   const ParameterFileLoad refused = ReadParameterFile(over);
   EXPECT_FALSE(refused.table);
   EXPECT_NE(refused.message.find("500000件を超えています"), std::string::npos) << refused.message;
+}
+
+// The loader reads the usual records in one pass of its own and hands every
+// other line to ParseParameterRecord: whatever the line, the file's verdict
+// and values must be those of ParseParameterRecord on that line. Lines are
+// drawn from pieces that sit on the edges of both readers (digit counts
+// around 8 and 2^24, signs, points, blanks, tabs, commas, a NUL, letters),
+// with every line end, read in blocks from 1 byte (a line straddles every
+// block edge) to a whole block.
+TEST(ReadParameterFile, EveryLineReadAsParseParameterRecordReadsIt) {
+  const std::vector<std::string> codes = {"53394597", "5339459", "1", "00000001", "533945970", "", "5339x597",
+                                          "+5339", "99999999"};
+  const std::vector<std::string> numbers = {
+      "11.5",     "-7.25",     "-13.43794", "16777215",  "16777216",  "1677721.6", "-0.0000001", "0.12345678",
+      "12345678", "1234567.8", "+.5",       "5.",        ".",         "-",         "",          "1e1",
+      "12.345678901", "-000000000012.5", "0.1234567890", "9999999.9", "1.5x"};
+  const std::vector<std::string> separators = {" ", "   ", "\t", ",", " , ", ",,", "", " \t,\t "};
+  const std::vector<std::string> ends = {"\r\n", "\n", "\r", ""};
+  std::mt19937 random(20240611);
+  const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  TempFolder folder;
+  const auto path = folder.path() / "lines.par";
+  for (int round = 0; round < 3000; ++round) {
+    std::string line;
+    if (random() % 4 == 0) line += ' ';
+    for (const auto* piece : {&codes, &separators, &numbers, &separators, &numbers}) line += pick(*piece);
+    if (random() % 4 == 0) line += " \t";
+    if (random() % 50 == 0) line.insert(random() % (line.size() + 1), 1, '\0');
+    const std::string end = pick(ends);
+    // The line twice, so that a verdict on the first is also one on a
+    // line in the middle of the file.
+    std::string text = kHeader;
+    for (const std::string& piece : {line, end.empty() ? std::string("\n") : end, line, end}) text += piece;
+    WriteText(path, text);
+    std::int32_t code = 0;
+    float dB = 0, dL = 0;
+    const bool ok = ParseParameterRecord(line, code, dB, dL);
+    for (const std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{16}, std::size_t{1} << 20}) {
+      SCOPED_TRACE("line \"" + line + "\", block " + std::to_string(block));
+      const ParameterFileLoad load = ReadParameterFile(path, block);
+      ASSERT_EQ(static_cast<bool>(load.table), ok) << load.message;
+      if (!ok) {
+        EXPECT_NE(load.message.find("3行目"), std::string::npos) << load.message;
+        continue;
+      }
+      ASSERT_EQ(load.table->RowCount(), 2);
+      for (std::int32_t row = 0; row < 2; ++row) {
+        EXPECT_EQ(load.table->MeshCode(row), code);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(load.table->dB(row)), std::bit_cast<std::uint32_t>(dB));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(load.table->dL(row)), std::bit_cast<std::uint32_t>(dL));
+      }
+    }
+  }
+}
+
+// Lines straddling the read blocks: the same table whatever the block size,
+// and the content hash of the bytes read.
+TEST(ReadParameterFile, SameTableWhateverTheReadBlock) {
+  TempFolder folder;
+  const auto path = folder.path() / "grid.par";
+  std::string text = kHeader;
+  for (int i = 0; i < 2000; ++i) {
+    text += std::to_string(53390000 + i) + (i % 3 ? "   " : ",") + std::to_string(i % 97) + "." +
+            std::to_string(i % 13) + "  -" + std::to_string(i % 89) + (i % 5 ? ".25" : "") +
+            (i % 7 == 0 ? "\r" : i % 7 == 1 ? "\n" : "\r\n");
+  }
+  WriteText(path, text);
+  const ParameterFileLoad whole = ReadParameterFile(path);
+  ASSERT_TRUE(whole.table) << whole.message;
+  EXPECT_EQ(whole.contentHash, HashBytes128(text.data(), text.size()));
+  for (const std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{29}, std::size_t{4096}}) {
+    SCOPED_TRACE(block);
+    const ParameterFileLoad load = ReadParameterFile(path, block);
+    ASSERT_TRUE(load.table) << load.message;
+    ASSERT_EQ(load.table->RowCount(), 2000);
+    EXPECT_EQ(load.contentHash, whole.contentHash);
+    for (std::int32_t row = 0; row < 2000; ++row) {
+      ASSERT_EQ(load.table->MeshCode(row), whole.table->MeshCode(row));
+      ASSERT_EQ(load.table->dB(row), whole.table->dB(row));
+      ASSERT_EQ(load.table->dL(row), whole.table->dL(row));
+    }
+  }
 }
 
 // A refused load leaves the engine as it was; a shorter file after a longer

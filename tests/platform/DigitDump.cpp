@@ -71,6 +71,7 @@ const char* MethodName(ConversionMethod method) {
     case ConversionMethod::Grid: return "grid";
     case ConversionMethod::Fallback: return "fallback";
     case ConversionMethod::Failed: return "failed";
+    case ConversionMethod::NoDatumShift: return "none";
   }
   return "?";
 }

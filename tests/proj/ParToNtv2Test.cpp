@@ -168,6 +168,47 @@ TEST(ParToNtv2, ReadsAndWritesJapaneseFileNames) {
   EXPECT_EQ(std::filesystem::file_size(gsb), 16u * (kFirstNode + 16 + 1));
 }
 
+// A correction grid file: header lines up to the first record, two or three
+// values; the NTv2 file names the datums JGD2000 and JGD2011 on GRS-80; a
+// height grid has nothing for NTv2.
+TEST(ParToNtv2, LearnsCorrectionGridFiles) {
+  ScratchFolder temp;
+  std::string header;
+  for (int i = 0; i < 16; ++i) header += "header " + std::to_string(i) + "\r\n";
+  WriteText(temp / "quake.par", header + "53392600,0.1,-0.2,0.5\r\n53392601 0.2 -0.3 0.75\r\n");
+  LatticeResult read = ReadMeshLattice(temp / "quake.par", ParLayout::Correction);
+  ASSERT_TRUE(read.ok) << read.message;
+  EXPECT_EQ(read.lattice.valuesPerRecord, 3);
+  ASSERT_EQ(read.lattice.columns, 2);
+  EXPECT_EQ(read.lattice.dB[1], 0.2f);
+  EXPECT_EQ(read.lattice.dL[1], -0.3f);
+  ASSERT_EQ(read.lattice.dH.size(), 2u);
+  EXPECT_EQ(read.lattice.dH[0], 0.5f);
+  std::string message;
+  ASSERT_TRUE(WriteNtv2(read.lattice, temp / "quake.gsb", message)) << message;
+  const std::vector<unsigned char> bytes = ReadBytes(temp / "quake.gsb");
+  EXPECT_EQ(NameAt(bytes, 5), "SYSTEM_F");
+  EXPECT_EQ(std::string(bytes.begin() + 5 * 16 + 8, bytes.begin() + 5 * 16 + 16), "JGD2000 ");
+  EXPECT_EQ(std::string(bytes.begin() + 6 * 16 + 8, bytes.begin() + 6 * 16 + 16), "JGD2011 ");
+  EXPECT_EQ(NameAt(bytes, 7), "MAJOR_F ");
+  EXPECT_DOUBLE_EQ(DoubleAt(bytes, 16 * 7 + 8), 6378137);
+  EXPECT_EQ(FloatAt(bytes, 16 * kFirstNode), 0.2f);  // east node first
+  EXPECT_EQ(FloatAt(bytes, 16 * kFirstNode + 4), 0.3f);  // positive west
+
+  WriteText(temp / "heights.par", "h\n53392600 0.5\n53392601 0.25\n");
+  read = ReadMeshLattice(temp / "heights.par", ParLayout::Correction);
+  ASSERT_TRUE(read.ok) << read.message;
+  EXPECT_EQ(read.lattice.valuesPerRecord, 1);
+  EXPECT_FALSE(WriteNtv2(read.lattice, temp / "heights.gsb", message));
+  EXPECT_NE(message.find("height grid"), std::string::npos) << message;
+  EXPECT_FALSE(std::filesystem::exists(temp / "heights.gsb"));
+
+  WriteText(temp / "mixed.par", "h\n53392600 0.1 -0.2\n53392601 0.25\n");
+  read = ReadMeshLattice(temp / "mixed.par", ParLayout::Correction);
+  EXPECT_FALSE(read.ok);
+  EXPECT_NE(read.message.find("mixed.par, line 3"), std::string::npos) << read.message;
+}
+
 TEST(ParToNtv2, LeavesNoFileWhenItCannotWrite) {
   ScratchFolder temp;
   LatticeResult read = ReadMeshLattice(kSmallGrid);

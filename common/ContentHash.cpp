@@ -1,0 +1,54 @@
+#include "common/ContentHash.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "common/Platform.h"
+
+// Header only: every function is compiled into this file, so that no build
+// (the Windows one included) needs the library itself.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+namespace tenkova {
+
+namespace {
+
+Hash128 FromXxh(const XXH128_hash_t& h) { return {h.low64, h.high64}; }
+
+// Large enough for few reads, small enough to stay in the processor's
+// cache while it is hashed.
+constexpr std::size_t kReadBlock = 1 << 18;
+
+}  // namespace
+
+Hash128 HashBytes128(const void* data, std::size_t size) { return FromXxh(XXH3_128bits(data, size)); }
+
+std::uint64_t HashBytes64(const void* data, std::size_t size) { return XXH3_64bits(data, size); }
+
+struct ContentHasher::State {
+  XXH3_state_t xxh;
+};
+
+ContentHasher::ContentHasher() : state_(std::make_unique<State>()) { XXH3_128bits_reset(&state_->xxh); }
+
+ContentHasher::~ContentHasher() = default;
+
+void ContentHasher::Add(const void* data, std::size_t size) { XXH3_128bits_update(&state_->xxh, data, size); }
+
+Hash128 ContentHasher::Result() const { return FromXxh(XXH3_128bits_digest(&state_->xxh)); }
+
+std::optional<Hash128> HashFile(const std::filesystem::path& path) {
+  std::FILE* file = OpenFile(path, "rb");
+  if (!file) return std::nullopt;
+  ContentHasher hasher;
+  std::vector<unsigned char> block(kReadBlock);
+  std::size_t got;
+  while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) hasher.Add(block.data(), got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return std::nullopt;
+  return hasher.Result();
+}
+
+}  // namespace tenkova

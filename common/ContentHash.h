@@ -1,0 +1,45 @@
+#pragma once
+// Strong, fast hashes of bytes (XXH3, from the xxHash library used as a
+// header only): to tell whether a file is the one a cache was made from and
+// whether the cache itself came through intact. Not for secrets.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace tenkova {
+
+struct Hash128 {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  bool operator==(const Hash128&) const = default;
+};
+
+// XXH3, 128 and 64 bits, of size bytes at data.
+Hash128 HashBytes128(const void* data, std::size_t size);
+std::uint64_t HashBytes64(const void* data, std::size_t size);
+
+// XXH3-128 of bytes given piece by piece: the same value as HashBytes128 of
+// the pieces joined.
+class ContentHasher {
+ public:
+  ContentHasher();
+  ~ContentHasher();
+  ContentHasher(const ContentHasher&) = delete;
+  ContentHasher& operator=(const ContentHasher&) = delete;
+
+  void Add(const void* data, std::size_t size);
+  Hash128 Result() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// XXH3-128 of a whole file, read a block at a time; none when it cannot be
+// opened or read.
+std::optional<Hash128> HashFile(const std::filesystem::path& path);
+
+}  // namespace tenkova
