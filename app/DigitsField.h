@@ -14,7 +14,6 @@ class DigitsField : public QWidget {
  public:
   explicit DigitsField(QWidget* parent = nullptr);
   QComboBox* Combo() const { return combo_; }
-  QLabel* Label() const { return label_; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }

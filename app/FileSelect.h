@@ -1,5 +1,5 @@
 #pragma once
-// The folder browser of the window.
+// FileSelect (ファイル選択): the folder browser of the window.
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 #include "app/SavedSettings.h"
 
+#include "batch/ConversionRequest.h"
+#include "common/PlaneZones.h"
+
 namespace tenkova {
 
 namespace {
 
 constexpr char16_t kFirstZone = u'A';
-constexpr int kLastZonePosition = 19;
-constexpr int kMinDigits = 2;
-constexpr int kMaxDigits = 6;
 constexpr qsizetype kPathStart = 4;  // the path follows the four one-character fields
 
 // The digit at index i when it lies in [low, high]; otherwise fallback.
@@ -34,7 +34,7 @@ SavedSettings DecodeSettings(const QString& value) {
   SavedSettings settings;
   if (!value.isEmpty()) {
     const char16_t zone = value[0].unicode();
-    if (zone >= kFirstZone && zone <= kFirstZone + kLastZonePosition) {
+    if (zone >= kFirstZone && zone <= kFirstZone + kLastZoneNumber) {
       settings.zonePosition = static_cast<std::uint8_t>(zone - kFirstZone);
     }
   }

@@ -1,5 +1,5 @@
 #pragma once
-// The main window: every choice of a run, the run button, the status line,
+// frmMain ("form main"): the main window: every choice of a run, the run button, the status line,
 // the two progress bars and the menus. It gathers the controls into a run
 // request, has it checked, stores the remembered settings, loads the
 // parameter file into the engine and runs the conversion, reporting through
@@ -86,20 +86,22 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
   EngineMessages engineMessages_;
   CalcMain engine_;
 
-  std::array<PathLabel*, 3> lblFileName_{};
-  std::array<QPushButton*, 3> cmdSelFile_{};
-  std::array<QRadioButton*, 2> optHoukou_{};
-  std::array<QRadioButton*, 2> optRename_{};
-  std::array<QRadioButton*, 2> optTaisyou_{};
+  // The controls keep the names tests and stored expectations find them by
+  // (docs/glossary.md): a prefix for the kind, then the subject's word.
+  std::array<PathLabel*, 3> lblFileName_{};    // the paths: 0 parameter file, 1 SIMA file, 2 folder
+  std::array<QPushButton*, 3> cmdSelFile_{};   // the "参照..." buttons beside them
+  std::array<QRadioButton*, 2> optHoukou_{};   // 方向, the direction: 0 Tokyo datum to JGD2000, 1 back
+  std::array<QRadioButton*, 2> optRename_{};   // the former contents: 0 kept as .BAK, 1 deleted
+  std::array<QRadioButton*, 2> optTaisyou_{};  // 対象, the target: 0 one SIMA file, 1 a folder
   QButtonGroup* taisyouGroup_ = nullptr;
-  QComboBox* cmbZKEI_ = nullptr;
-  QComboBox* cmbKeta_ = nullptr;
-  QLabel* lblWarm_ = nullptr;
-  QPushButton* cmdOK_ = nullptr;
+  QComboBox* cmbZKEI_ = nullptr;          // 座標系, the plane rectangular coordinate system (zone)
+  QComboBox* cmbKeta_ = nullptr;          // 桁, the number of decimals written
+  QLabel* lblWarm_ = nullptr;             // the status line
+  QPushButton* cmdOK_ = nullptr;          // "変換実行", the run button
   QLabel* lblCorrection_ = nullptr;
   QStringList correctionGrids_;
-  QProgressBar* pbrSubStatus_ = nullptr;
-  QProgressBar* pbrAllStatus_ = nullptr;
+  QProgressBar* pbrSubStatus_ = nullptr;  // the lines of the file being rewritten
+  QProgressBar* pbrAllStatus_ = nullptr;  // the files of a folder run
 };
 
 }  // namespace tenkova

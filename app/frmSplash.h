@@ -1,5 +1,5 @@
 #pragma once
-// The About box: the program's name, its version and a few lines on the
+// frmSplash ("form splash"): the About box: the program's name, its version and a few lines on the
 // method and the file types. Frameless, modal, centred on the screen; any key,
 // a click on the frame or its button closes it.
 

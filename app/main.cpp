@@ -2,11 +2,22 @@
 #include <QApplication>
 
 #include "app/QtDialogs.h"
+#include "app/QtTranslation.h"
 #include "app/SettingsStore.h"
 #include "app/frmMain.h"
+#ifdef _WIN32
+#include "app/WindowsStart.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  tenkova::PrepareWindowsStart();
+#endif
   QApplication application(argc, argv);
+#ifdef _WIN32
+  tenkova::UseJapaneseWindowsFont();
+#endif
+  tenkova::InstallQtTranslation(application);
   tenkova::SettingsStore settings;
   tenkova::QtDialogs dialogs;
   tenkova::frmMain window(settings, dialogs);

@@ -8,8 +8,8 @@
 
 #include "batch/FileOperations.h"
 #include "batch/FolderLocks.h"
-#include "batch/RunConversion.h"
 #include "batch/RunDisplay.h"
+#include "batch/RunResults.h"
 #include "common/NumberPattern.h"
 #include "common/PointConversion.h"
 

@@ -1,13 +1,13 @@
-#include <string>
+#include "batch/OutputPattern.h"
 
-#include "batch/ConversionRequest.h"
+#include <string>
 
 namespace tenkova {
 
-std::string OutputPatternFor(int digits) {
+NumberPattern OutputPattern(int digits) {
   std::string pattern = "#######0.";
   if (digits > 0) pattern.append(static_cast<std::size_t>(digits), '0');
-  return pattern;
+  return NumberPattern(pattern);
 }
 
 }  // namespace tenkova

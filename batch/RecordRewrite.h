@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/RunConversion.h"
+#include "batch/RunResults.h"
 #include "common/NumberPattern.h"
 #include "common/PointConversion.h"
 

@@ -5,18 +5,15 @@
 #include <system_error>
 
 #include "common/NumberText.h"
+#include "common/PlaneZones.h"
 
 namespace tenkova {
 
 namespace {
 
-// The decimals a run can write; above kGuaranteedDigits the survey
-// authority's documents give no guarantee, so the user is asked first.
-constexpr int kMinDigits = 2;
-constexpr int kMaxDigits = 6;
+// Above kGuaranteedDigits decimals the survey authority's documents give no
+// guarantee, so the user is asked first.
 constexpr int kGuaranteedDigits = 4;
-constexpr int kMinZone = 1;
-constexpr int kMaxZone = 19;
 
 // The digits text as a whole number, a half going to the even neighbour
 // (4.5 gives 4, 5.5 gives 6); none when it is not a number or not 2 to 6.
@@ -49,7 +46,7 @@ std::optional<ConversionRequest> CheckRequest(const RequestInput& input, Request
     prompt.ShowMessage(request_text::kNoParameterFile);
     return std::nullopt;
   }
-  if (input.zonePosition < kMinZone || input.zonePosition > kMaxZone) {
+  if (!IsZoneNumber(input.zonePosition)) {
     prompt.ShowMessage(request_text::kNoZone);
     return std::nullopt;
   }
@@ -78,7 +75,6 @@ std::optional<ConversionRequest> CheckRequest(const RequestInput& input, Request
   request.simaPath = input.simaPath;
   request.folderPath = input.folderPath;
   request.deleteBackup = input.deleteBackup;
-  request.outputPattern = OutputPatternFor(*digits);
   return request;
 }
 

@@ -53,8 +53,10 @@ inline constexpr std::string_view kNoFolder = "変換対象の SIMA ﾌｧｲﾙ
 // an empty path. Never reports an error.
 bool FileExist(const std::filesystem::path& path);
 
-// Steps 1 to 7 of the check and the filling of the request; nullopt when
-// refused (the message has been shown, or the confirmation was cancelled).
+// The check in its fixed order (the target, the parameter file, the zone,
+// the decimals and their confirmation, the SIMA file or folder) and the
+// filling of the request; nullopt when refused (the message has been shown,
+// or the confirmation was cancelled).
 std::optional<ConversionRequest> CheckRequest(const RequestInput& input, RequestPrompt& prompt);
 
 }  // namespace tenkova

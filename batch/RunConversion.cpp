@@ -7,6 +7,7 @@
 #include "batch/FileRewrite.h"
 #include "batch/FolderLocks.h"
 #include "batch/FolderListing.h"
+#include "batch/OutputPattern.h"
 #include "batch/RunReport.h"
 #include "batch/RunTexts.h"
 #include "common/NumberPattern.h"
@@ -252,7 +253,7 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, 
                  display,
                  observer,
                  files,
-                 NumberPattern(request.outputPattern),
+                 OutputPattern(request.digits),
                  request.direction == Direction::TokyoToJgd ? tokyoToJgd : jgdToTokyo,
                  locks};
   RunSummary summary = request.target == Target::OneFile ? RunOneFile(run) : RunFolder(run);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "batch/RunConversion.h"
+#include "batch/RunResults.h"
 
 namespace tenkova {
 

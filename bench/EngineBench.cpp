@@ -13,16 +13,11 @@
 #include "datum/GridLookup.h"
 #include "datum/LoadParameterFile.h"
 #include "datum/MeshCode.h"
+#include "tests/support/QuietSink.h"
 #include "tools/SyntheticGrid.h"
 
 namespace tenkova {
 namespace {
-
-class QuietSink : public MessageSink {
- public:
-  void ShowMessage(std::string_view, std::string_view, MessageIcon) override { ++count; }
-  long count = 0;
-};
 
 const std::filesystem::path& DataFolder() {
   static const std::filesystem::path folder = [] {
@@ -106,7 +101,7 @@ std::vector<ConvertedPoint> ZoneNinePoints() {
 }
 
 void RunPipeline(benchmark::State& state, bool forward) {
-  QuietSink sink;
+  test::QuietSink sink;
   CalcMain engine(sink);
   if (!engine.LoadParameterFile(FullGrid()).ok) state.SkipWithError("load failed");
   engine.SetZoneNumber(9);
@@ -160,17 +155,17 @@ std::int32_t ScanFrom(const GridParameterTable& t, std::int32_t code, std::int32
   return -1;
 }
 
-GridShift LinearLookup(const GridParameterTable& t, double lat, double lon) {
+std::optional<GridShift> LinearLookup(const GridParameterTable& t, double lat, double lon) {
   const MeshPosition base = LatLon2MeshCode(lat, lon);
   const auto n = NeighbourMeshCodes(base);
   const std::int32_t sw = ScanFrom(t, base.Code, 0);
-  if (sw < 0) return {NoGridValue, NoGridValue};
+  if (sw < 0) return NoGridValue;
   const std::int32_t se = ScanFrom(t, n[0].Code, sw);
   const std::int32_t nw = se < 0 ? -1 : ScanFrom(t, n[1].Code, se);
   const std::int32_t ne = nw < 0 ? -1 : ScanFrom(t, n[2].Code, nw);
-  if (ne < 0) return {NoGridValue, NoGridValue};
-  return {InterpolateBilinear(t.dB(sw), t.dB(se), t.dB(nw), t.dB(ne), base.LonFraction, base.LatFraction),
-          InterpolateBilinear(t.dL(sw), t.dL(se), t.dL(nw), t.dL(ne), base.LonFraction, base.LatFraction)};
+  if (ne < 0) return NoGridValue;
+  return GridShift{InterpolateBilinear(t.dB(sw), t.dB(se), t.dB(nw), t.dB(ne), base.LonFraction, base.LatFraction),
+                   InterpolateBilinear(t.dL(sw), t.dL(se), t.dL(nw), t.dL(ne), base.LonFraction, base.LatFraction)};
 }
 
 void BM_LookupGridShiftLinear(benchmark::State& state) {

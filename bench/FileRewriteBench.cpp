@@ -23,28 +23,17 @@
 #include "batch/ConversionRequest.h"
 #include "batch/FileOperations.h"
 #include "batch/FileRewrite.h"
+#include "batch/OutputPattern.h"
 #include "batch/RecordRewrite.h"
 #include "common/LineReader.h"
 #include "common/Platform.h"
 #include "common/SafeFile.h"
+#include "tests/support/QuietDisplay.h"
 
 namespace tenkova {
 namespace {
 
 constexpr int kRecords = 1000000;
-
-class NullDisplay : public RunDisplay {
- public:
-  void SetStatus(std::string_view) override {}
-  void SetBusy(bool) override {}
-  void Repaint() override {}
-  void SetFileProgress(std::int32_t, std::int32_t, std::int32_t) override {}
-  void ShowFileProgress(bool) override {}
-  void SetLineProgress(std::int32_t, std::int32_t, std::int32_t) override {}
-  void ShowLineProgress(bool) override {}
-  void ShowMessage(std::string_view) override {}
-  void ClearTarget(Target) override {}
-};
 
 // The generated file, made once per process in a temporary folder.
 class SampleFile {
@@ -124,9 +113,9 @@ class NoSyncFileOperations : public FileOperations {
 template <typename Files>
 void RewriteFileIdentity(benchmark::State& state) {
   const SampleFile& sample = Sample();
-  const NumberPattern pattern(OutputPatternFor(4));
+  const NumberPattern pattern = OutputPattern(4);
   const PointConversion identity = [](double x, double y) { return ConvertedPoint{x, y, ConversionMethod::Grid}; };
-  NullDisplay display;
+  test::QuietDisplay display;
   RewriteSettings settings;
   settings.deleteBackup = state.range(0) == 0;
   settings.lineCount = sample.lines();
@@ -180,7 +169,7 @@ void BM_RewriteRecordsInMemory(benchmark::State& state) {
     text.append(line);
   }
   std::fclose(file);
-  const NumberPattern pattern(OutputPatternFor(4));
+  const NumberPattern pattern = OutputPattern(4);
   const PointConversion identity = [](double x, double y) { return ConvertedPoint{x, y, ConversionMethod::Grid}; };
   std::string out;
   for (auto _ : state) {

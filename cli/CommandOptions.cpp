@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/PlaneZones.h"
+
 namespace tenkova::cli {
 
 int ZonePosition(const std::string& zoneText) {
@@ -15,7 +17,7 @@ int ZonePosition(const std::string& zoneText) {
   if (text.size() > 1 && text.front() == '+' && text[1] >= '0' && text[1] <= '9') text.remove_prefix(1);
   int zone = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), zone);
-  if (error != std::errc() || end != text.data() + text.size() || zone < 1 || zone > 19) return -1;
+  if (error != std::errc() || end != text.data() + text.size() || !IsZoneNumber(zone)) return -1;
   return zone;
 }
 

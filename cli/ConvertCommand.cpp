@@ -8,6 +8,7 @@
 
 #include "batch/FileOperations.h"
 #include "batch/FolderLocks.h"
+#include "batch/OutputPattern.h"
 #include "batch/ReportPathCheck.h"
 #include "batch/RequestCheck.h"
 #include "batch/RunConversion.h"
@@ -150,7 +151,7 @@ int RunConvert(const ConvertOptions& options) {
       WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙを作成できません: " + options.reportFile + ": " + ErrorText(error));
       return kExitFailure;
     }
-    report = std::make_unique<CsvReport>(reportFile.temporary.file, reportFile.temporary.path, request->outputPattern,
+    report = std::make_unique<CsvReport>(reportFile.temporary.file, reportFile.temporary.path, OutputPattern(request->digits),
                                          &run.chain);
   }
   const std::string chainText = ChainText(run.chain);

@@ -66,9 +66,9 @@ std::string Cp932Label(std::string_view utf8) { return Utf8ToCp932(utf8).value_o
 
 }  // namespace
 
-CsvReport::CsvReport(std::FILE* file, std::filesystem::path path, const std::string& outputPattern,
+CsvReport::CsvReport(std::FILE* file, std::filesystem::path path, NumberPattern pattern,
                      const ChainDescription* chain)
-    : file_(file), path_(std::move(path)), pattern_(outputPattern) {
+    : file_(file), path_(std::move(path)), pattern_(std::move(pattern)) {
   if (chain) chain_ = *chain;
   steps_ = chain_.HasCorrections() || !chain_.datumShift;
   heights_ = chain_.CorrectsHeight();

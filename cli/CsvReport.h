@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "batch/ChainDescription.h"
-#include "batch/RunConversion.h"
+#include "batch/RunResults.h"
 #include "common/NumberPattern.h"
 
 namespace tenkova::cli {
@@ -37,9 +37,9 @@ namespace tenkova::cli {
 class CsvReport final : public RecordObserver {
  public:
   // file: path opened for writing ("wb"); the report owns and closes it.
-  // outputPattern: the run's pattern for written coordinates.
+  // pattern: the run's pattern for written coordinates (OutputPattern).
   // chain: the run's steps; null or TKY2JGD alone gives today's report.
-  CsvReport(std::FILE* file, std::filesystem::path path, const std::string& outputPattern,
+  CsvReport(std::FILE* file, std::filesystem::path path, NumberPattern pattern,
             const ChainDescription* chain = nullptr);
   ~CsvReport() override;
   CsvReport(const CsvReport&) = delete;

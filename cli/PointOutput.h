@@ -10,7 +10,6 @@
 #include "batch/ChainDescription.h"
 #include "cli/CommandOptions.h"
 #include "cli/PointLine.h"
-#include "common/FixedDecimals.h"
 #include "common/LineReader.h"
 #include "common/NumberPattern.h"
 #include "datum/CalcMain.h"
@@ -18,19 +17,17 @@
 namespace tenkova::cli {
 
 // An output coordinate: six decimals in plain notation ("0.000000"),
-// micrometres, as the engine rounds them. The direct path gives the
-// pattern's characters; the pattern takes the values it declines.
+// micrometres, as the engine rounds them.
 class CoordinateText {
  public:
   std::string_view Format(double value) {
-    char* end = buffer_;
-    if (!WriteFixedDecimals(end, value, 6, 1)) end = pattern_.FormatTo(buffer_, value);
+    char* end = pattern_.FormatTo(buffer_, value);
     return {buffer_, static_cast<std::size_t>(end - buffer_)};
   }
 
  private:
   NumberPattern pattern_{"0.000000"};
-  char buffer_[400];  // pattern_.MaxSize() is 346
+  char buffer_[400];  // pattern_.MaxSize() is 347
 };
 
 inline std::string_view MethodName(ConversionMethod method) {

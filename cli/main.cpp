@@ -3,9 +3,11 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
+#include "common/DllSearch.h"
 #include "common/Platform.h"
 
 int main(int argc, char** argv) {
+  tenkova::RestrictDllSearch();
   // Messages name files in UTF-8; a Windows console shows them so. Both
   // outputs carry the same bytes on every system (lines end with LF, not
   // with the CR LF of Windows text mode), for scripts that read them.

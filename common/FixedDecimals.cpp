@@ -14,13 +14,6 @@ namespace tenkova {
 
 namespace {
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-}  // namespace
-
-namespace {
-
 constexpr std::uint64_t kUnsignedPowersOfTen[] = {1ULL,
                                                   10ULL,
                                                   100ULL,
@@ -123,8 +116,8 @@ bool WriteFixedDecimalsByParts(char*& out, bool negative, std::uint64_t n, int d
 // half, the rounding of the 15-digit form ends on the same integer as that
 // of v.
 bool RoundFixedDecimals(double value, int decimals, std::uint64_t& n) {
-  if (decimals < 0 || decimals > 15) return false;
-  const double scale = kPowersOfTen[decimals];
+  if (decimals < 0 || decimals > kFixedDecimalsMost) return false;
+  const double scale = kFixedDecimalsScales[decimals];
   const double v = std::fabs(value) * scale;
   if (!(v < 1e15)) return false;
   // v is below 10^15: its integer part is exact as a 64-bit integer.
@@ -158,6 +151,17 @@ bool WriteFixedDecimals(char*& out, double value, int decimals, int minIntegerDi
   *p++ = '.';
   std::memcpy(p, digits + 16 - decimals, 16);
   p += decimals;
+  out = p;
+  return true;
+}
+
+bool WriteRoundedWhole(char*& out, double value, int minIntegerDigits) {
+  std::uint64_t n = 0;
+  if (!RoundFixedDecimals(value, 0, n)) return false;
+  char* p = out;
+  if (value < 0 && n != 0) *p++ = '-';
+  const int minDigits = std::max(minIntegerDigits, 0);
+  if (n != 0 || minDigits > 0) p = WriteUnsignedDigits(p, n, minDigits);
   out = p;
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/DecimalDigits.h"
+#include "common/FixedDecimals.h"
 
 namespace tenkova {
 
@@ -34,9 +35,33 @@ NumberPattern::NumberPattern(std::string_view pattern) {
     }
   }
   for (; i < pattern.size(); ++i) suffix_ += pattern[i];
+  direct_ = minDecimals_ == decimals_ && decimals_ <= kFixedDecimalsMost;
+  plainDirect_ = direct_ && hasPoint_ && prefix_.empty() && suffix_.empty();
 }
 
-char* NumberPattern::FormatTo(char* out, double value) const {
+char* NumberPattern::FormatToOther(char* out, double value) const {
+  if (direct_ && !plainDirect_) {
+    // MaxSize() leaves the direct writers the room they state after the
+    // prefix.
+    char* p = out;
+    if (!prefix_.empty()) {
+      std::memcpy(p, prefix_.data(), prefix_.size());
+      p += prefix_.size();
+    }
+    const bool written = hasPoint_ ? WriteFixedDecimals(p, value, decimals_, minIntegerDigits_)
+                                   : WriteRoundedWhole(p, value, minIntegerDigits_);
+    if (written) {
+      if (!suffix_.empty()) {
+        std::memcpy(p, suffix_.data(), suffix_.size());
+        p += suffix_.size();
+      }
+      return p;
+    }
+  }
+  return FormatToReference(out, value);
+}
+
+char* NumberPattern::FormatToReference(char* out, double value) const {
   std::memcpy(out, prefix_.data(), prefix_.size());
   out += prefix_.size();
   if (!std::isfinite(value)) {
@@ -103,6 +128,13 @@ void NumberPattern::AppendTo(std::string& out, double value) const {
 std::string NumberPattern::Format(double value) const {
   std::string out;
   AppendTo(out, value);
+  return out;
+}
+
+std::string NumberPattern::FormatReference(double value) const {
+  std::string out(MaxSize(), '\0');
+  char* end = FormatToReference(out.data(), value);
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
 

@@ -1,9 +1,29 @@
 #pragma once
-// The geodesy engine: its state (parameter grid, ellipsoids, text slots,
-// zone) and the two point conversions that a batch run binds.
+// CalcMain (計算メイン, "the main calculation"): the geodesy engine, its
+// state (parameter grid, ellipsoids, text slots, zone) and the two point
+// conversions that a batch run binds.
 //
 // One object lives as long as the program; every run reloads the parameter
 // file into it. Tests make fresh ones.
+//
+// What a result means:
+//   Grid      the parameter file's corrections, interpolated bilinearly in
+//             the point's mesh: the grid's own accuracy, a few centimetres
+//             against the national network; the engine adds the rounding of
+//             its slots (under a millimetre, docs/accuracy-and-speed.md).
+//   Fallback  the grid has no value at the point (outside the file's meshes,
+//             or outside the territory of datum/Territory.h), or, JGD2000 to
+//             Tokyo, none at the first estimate: the three-parameter
+//             translation, which ignores the old datum's network distortion
+//             and is off by metres (up to about 9 m in Hokkaido, tens of
+//             metres on remote islands).
+//   Failed    JGD2000 to Tokyo: a value at the first estimate and none at
+//             the second (a point just beyond the grid's edge); a correction
+//             grid whose inverse did not settle; or an input whose series
+//             overflow: x = y = -9999, no coordinate.
+//   NoDatumShift  a run without the TKY2JGD step: the correction grids alone.
+// A correction grid with no value at a point passes it through unchanged
+// (its step says "outside").
 
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +60,8 @@ class CalcMain {
   CalcMain(const CalcMain&) = delete;
   CalcMain& operator=(const CalcMain&) = delete;
 
+  // Reads the TKY2JGD parameter file into a fresh grid and defines the two
+  // ellipsoids; a refused file leaves the engine as it was.
   LoadResult LoadParameterFile(const std::filesystem::path& path);
   // The correction grids applied after the TKY2JGD shift, in this order (at
   // most kMaxCorrectionGrids), and undone in the reverse order on the way
@@ -61,15 +83,19 @@ class CalcMain {
   // none, the default, reads the text every time. The programs give the
   // user's cache folder (UserCacheFolder in common/CachePlatform.h).
   void UseGridCache(std::optional<std::filesystem::path> folder);
+  // ZoneNumber: the plane rectangular coordinate system 1 to 19 in use.
   void SetZoneNumber(std::int16_t zone);
   std::int16_t ZoneNumber() const;
 
-  // Plane X (northing), Y (easting), metres, in ZoneNumber(); the result tells
-  // how it came about (the TKY2JGD method, and what each correction grid did).
-  // Failed gives x = y = -9999.
+  // The two pipelines: plane X (northing), Y (easting), metres, in
+  // ZoneNumber() on one datum to the same zone on the other (projection,
+  // datum shift, projection, every hand-over through a slot). The result
+  // tells how it came about (above: the TKY2JGD method, and what each
+  // correction grid did). Failed gives x = y = -9999.
   ConvertedPoint ConvertTokyoToJgd(double x, double y);
   ConvertedPoint ConvertJgdToTokyo(double x, double y);
 
+  // The slots as the last conversion left them.
   const EngineSlots& Slots() const;
   // Puts texts into the eight slots, as if the stages had written them (for
   // a worker that takes over from where another engine's slots stood).

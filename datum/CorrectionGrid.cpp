@@ -6,25 +6,27 @@
 
 #include "datum/GridLookup.h"
 #include "datum/MeshCode.h"
+#include "datum/Territory.h"
 
 namespace tenkova {
 
 namespace {
 
-// A first-order mesh holds 8 x 8 second-order meshes of 10 x 10 third-order
-// meshes; its codes run from 0 to 9999 (p * 100 + u).
-constexpr std::size_t kFirstOrderCodes = 10000;
-constexpr std::size_t kBlockMeshes = 6400;
+// The blocks of 6400 meshes, one per first-order mesh present
+// (datum/MeshCode.h).
+constexpr std::size_t kFirstOrderCodes = kFirstOrderMeshCodes;
+constexpr std::size_t kBlockMeshes = kMeshesPerFirstOrder;
 
 // The place of a code's mesh within its block; -1 when the code is no
 // third-order mesh code (a second-order digit above 7, or not eight digits).
 std::ptrdiff_t PlaceInBlock(std::int32_t code) {
-  if (code < 0 || code > 99999999) return -1;
-  const auto c = static_cast<std::uint32_t>(code);
-  const std::uint32_t q = c / 1000 % 10;
-  const std::uint32_t v = c / 100 % 10;
-  if (q > 7 || v > 7) return -1;
-  return static_cast<std::ptrdiff_t>((q * 8 + v) * 100 + c % 100);
+  if (!IsMeshCode(code)) return -1;
+  return static_cast<std::ptrdiff_t>(PlaceInFirstOrderMesh(PartsOfMeshCode(static_cast<std::uint32_t>(code))));
+}
+
+// The first-order mesh (pp uu) of a code laid out as a mesh.
+std::size_t FirstOrderOf(std::int32_t code) {
+  return PartsOfMeshCode(static_cast<std::uint32_t>(code)).FirstOrder;
 }
 
 }  // namespace
@@ -45,7 +47,7 @@ CorrectionGrid::CorrectionGrid(CorrectionColumns columns, const std::vector<Corr
       values_.clear();
       return;
     }
-    std::int32_t& block = blockOf_[static_cast<std::size_t>(r.code / 10000)];
+    std::int32_t& block = blockOf_[FirstOrderOf(r.code)];
     if (block < 0) {
       block = static_cast<std::int32_t>(values_.size() / (kBlockMeshes * stride_));
       values_.resize(values_.size() + kBlockMeshes * stride_, kNone);
@@ -59,17 +61,18 @@ CorrectionGrid::CorrectionGrid(CorrectionColumns columns, const std::vector<Corr
 std::ptrdiff_t CorrectionGrid::OffsetOf(std::int32_t code) const {
   const std::ptrdiff_t place = PlaceInBlock(code);
   if (place < 0) return -1;
-  const std::int32_t block = blockOf_[static_cast<std::size_t>(code / 10000)];
+  const std::int32_t block = blockOf_[FirstOrderOf(code)];
   if (block < 0) return -1;
   return (static_cast<std::ptrdiff_t>(block) * static_cast<std::ptrdiff_t>(kBlockMeshes) + place) *
          static_cast<std::ptrdiff_t>(stride_);
 }
 
 bool CorrectionGrid::FindCell(std::int32_t code, Cell& cell) const {
+  const MeshCodeParts parts = PartsOfMeshCode(static_cast<std::uint32_t>(code));
   MeshPosition base;
-  base.FirstOrder = static_cast<std::int16_t>(code / 10000);
-  base.SecondOrder = static_cast<std::int16_t>(code / 100 % 100);
-  base.ThirdOrder = static_cast<std::int16_t>(code % 100);
+  base.FirstOrder = static_cast<std::int16_t>(parts.FirstOrder);
+  base.SecondOrder = static_cast<std::int16_t>(parts.SecondOrder);
+  base.ThirdOrder = static_cast<std::int16_t>(parts.ThirdOrder);
   const auto neighbours = NeighbourMeshCodes(base);
   const std::int32_t codes[4] = {code, neighbours[0].Code, neighbours[1].Code, neighbours[2].Code};
   std::size_t offsets[4];
@@ -88,7 +91,9 @@ bool CorrectionGrid::Lookup(double lat, double lon, Correction& correction) cons
 }
 
 bool CorrectionGrid::Lookup(double lat, double lon, Correction& correction, Cell& last) const {
-  if (!(lat >= 20 && lat <= 46 && lon >= 120 && lon <= 154)) return false;
+  if (!(lat >= kTerritorySouth && lat <= kTerritoryNorth && lon >= kTerritoryWest && lon <= kTerritoryEast)) {
+    return false;
+  }
   const MeshPosition base = LatLon2MeshCode(lat, lon);
   if (base.Code != last.code && !FindCell(base.Code, last)) {
     last = Cell{};

@@ -75,8 +75,9 @@ class CorrectionGrid {
   };
 
   // The corrections at lat, lon (decimal degrees, on the datum the grid
-  // corrects from). False, and correction untouched, outside 20 <= lat <= 46,
-  // 120 <= lon <= 154 or where a corner of the point's mesh is missing; the
+  // corrects from). False, and correction untouched, outside the territory
+  // (Territory.h: 20 <= lat <= 46, 120 <= lon <= 154) or where a corner of
+  // the point's mesh is missing; the
   // corners are the mesh and its neighbours (NeighbourMeshCodes), as for the
   // TKY2JGD grid.
   bool Lookup(double lat, double lon, Correction& correction) const;

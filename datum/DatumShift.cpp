@@ -4,6 +4,7 @@
 
 #include "common/NumberPattern.h"
 #include "datum/GridLookup.h"
+#include "datum/Territory.h"
 #include "datum/ThreeParamShift.h"
 #include "projection/LatLon2XY.h"
 
@@ -13,13 +14,13 @@ namespace {
 
 enum class Axis { Latitude, Longitude };
 
-// Warns when the whole degrees lie outside Japan's territory: latitude 20 to
-// 46, longitude 120 to 154 (whole degrees, so 46 deg 30 min passes), or the
-// angle is negative.
+// Warns when the whole degrees lie outside Japan's territory (Territory.h:
+// latitude 20 to 46, longitude 120 to 154; whole degrees, so 46 deg 30 min
+// passes), or the angle is negative.
 void CheckTerritory(const DmsParts& parts, Axis axis, MessageSink& messages) {
   const bool latitude = axis == Axis::Latitude;
-  const double low = latitude ? 20 : 120;
-  const double high = latitude ? 46 : 154;
+  const double low = latitude ? kTerritorySouth : kTerritoryWest;
+  const double high = latitude ? kTerritoryNorth : kTerritoryEast;
   if (!(parts.sign < 0 || parts.degrees < low || parts.degrees > high)) return;
   static const NumberPattern kLatDegrees("#0度");
   static const NumberPattern kLonDegrees("##0度");
@@ -51,8 +52,6 @@ std::optional<SourcePoint> ReadSource(const Slot& latSlot, const Slot& lonSlot, 
   return SourcePoint{lat->degreesDecimal, lon->degreesDecimal};
 }
 
-bool HasNoValue(const GridShift& shift) { return shift.dL == NoGridValue || shift.dB == NoGridValue; }
-
 }  // namespace
 
 ShiftOutcome ShiftTokyoToJgd(EngineSlots& slots, const ShiftContext& context) {
@@ -61,17 +60,17 @@ ShiftOutcome ShiftTokyoToJgd(EngineSlots& slots, const ShiftContext& context) {
   if (!source) return outcome;
   const double lat = source->lat;
   const double lon = source->lon;
-  const GridShift shift = LookupGridShift(context.grid, lat, lon);
+  const std::optional<GridShift> shift = LookupGridShift(context.grid, lat, lon);
   double latJ, lonJ;
-  if (HasNoValue(shift)) {
+  if (!shift) {
     const LatLon jgd = ThreeParamTokyoToJgd(lat, lon, context.ellipsoids[DatumIndex::Tokyo],
                                             context.ellipsoids[DatumIndex::Jgd2000]);
     latJ = jgd.lat;
     lonJ = jgd.lon;
     outcome.method = ConversionMethod::Fallback;
   } else {
-    latJ = shift.dB / 3600 + lat;
-    lonJ = shift.dL / 3600 + lon;
+    latJ = shift->dB / 3600 + lat;
+    lonJ = shift->dL / 3600 + lon;
     outcome.method = ConversionMethod::Grid;
   }
   outcome.succeeded = true;
@@ -90,9 +89,9 @@ ShiftOutcome ShiftJgdToTokyo(EngineSlots& slots, const ShiftContext& context) {
   // First estimate: 12" south and 12" east of the JGD2000 point.
   const double lat0 = latJ - 12.0 / 3600;
   const double lon0 = 12.0 / 3600 + lonJ;
-  const GridShift first = LookupGridShift(context.grid, lat0, lon0);
+  const std::optional<GridShift> first = LookupGridShift(context.grid, lat0, lon0);
   double latT, lonT;
-  if (HasNoValue(first)) {
+  if (!first) {
     const LatLon tokyo = ThreeParamJgdToTokyo(latJ, lonJ, context.ellipsoids[DatumIndex::Tokyo],
                                               context.ellipsoids[DatumIndex::Jgd2000]);
     latT = tokyo.lat;
@@ -100,10 +99,10 @@ ShiftOutcome ShiftJgdToTokyo(EngineSlots& slots, const ShiftContext& context) {
     outcome.method = ConversionMethod::Fallback;
   } else {
     // Second estimate, placed by the first correction; no further iteration.
-    const double lat1 = latJ - first.dB / 3600;
-    const double lon1 = lonJ - first.dL / 3600;
-    const GridShift second = LookupGridShift(context.grid, lat1, lon1);
-    if (HasNoValue(second)) {
+    const double lat1 = latJ - first->dB / 3600;
+    const double lon1 = lonJ - first->dL / 3600;
+    const std::optional<GridShift> second = LookupGridShift(context.grid, lat1, lon1);
+    if (!second) {
       slots.LatTokyo = kFailedSlotText;
       slots.LonTokyo = kFailedSlotText;
       slots.XTokyo = kFailedSlotText;
@@ -112,8 +111,8 @@ ShiftOutcome ShiftJgdToTokyo(EngineSlots& slots, const ShiftContext& context) {
       outcome.method = ConversionMethod::Failed;
       return outcome;
     }
-    latT = latJ - second.dB / 3600;
-    lonT = lonJ - second.dL / 3600;
+    latT = latJ - second->dB / 3600;
+    lonT = lonJ - second->dL / 3600;
     outcome.method = ConversionMethod::Grid;
   }
   outcome.succeeded = true;

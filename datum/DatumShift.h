@@ -1,7 +1,15 @@
 #pragma once
-// The datum shifts on latitude and longitude, slot to slot: Tokyo datum to
-// JGD2000 (grid, else three-parameter) and back (two fixed grid lookups at
-// estimated Tokyo positions, else three-parameter, or failure).
+// The datum shifts on latitude and longitude, slot to slot: ShiftTokyoToJgd,
+// Tokyo datum to JGD2000 (grid, else three-parameter), and ShiftJgdToTokyo,
+// back (two fixed grid lookups at estimated Tokyo positions, else
+// three-parameter, or failure).
+//
+// Where the grid has no value: forward, the three-parameter translation
+// (method Fallback, off by metres); back, the same when the first lookup
+// finds none, and failure ("-9999." in the Tokyo slots, method Failed) when
+// the first finds a value and the second none. Through the slots the grid
+// shift agrees with PROJ's hgridshift on the same grid to 5.6e-6" (the
+// slots' rounding; docs/accuracy-and-speed.md).
 
 #include <string_view>
 

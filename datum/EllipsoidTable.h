@@ -1,5 +1,5 @@
 #pragma once
-// The two reference ellipsoids, indexed by datum.
+// EllipsoidTable: the two reference ellipsoids, indexed by DatumIndex.
 
 #include <array>
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 namespace tenkova {
 
+// DatumIndex: which datum, 1 the Tokyo datum (Bessel), 2 JGD2000 (GRS-80).
 enum class DatumIndex : std::int16_t { Tokyo = 1, Jgd2000 = 2 };
 
 class EllipsoidTable {

@@ -1,5 +1,7 @@
 #pragma once
-// The eight text slots through which the engine's stages hand values on.
+// EngineSlots: the eight text slots through which the engine's stages hand
+// values on, named after what they hold and on which datum (Tokyo: the old
+// Tokyo datum on Bessel; Jgd: JGD2000 on GRS-80).
 //
 // Latitudes and longitudes are packed degree-minute-second text (a sign mark,
 // degrees, two-digit minutes, seconds with five decimals: " 353000.00000");
@@ -11,8 +13,10 @@
 namespace tenkova {
 
 struct EngineSlots {
-  Slot LatTokyo, LonTokyo, LatJgd, LonJgd;
-  Slot XTokyo, YTokyo, XJgd, YJgd;
+  Slot LatTokyo, LonTokyo;  // latitude and longitude on the Tokyo datum (DmsText)
+  Slot LatJgd, LonJgd;      // latitude and longitude on JGD2000 (DmsText)
+  Slot XTokyo, YTokyo;      // plane X (northing) and Y (easting) on the Tokyo datum, metres
+  Slot XJgd, YJgd;          // plane X and Y on JGD2000, metres
 };
 
 }  // namespace tenkova

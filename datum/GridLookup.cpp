@@ -1,6 +1,7 @@
 #include "datum/GridLookup.h"
 
 #include "datum/MeshCode.h"
+#include "datum/Territory.h"
 
 namespace tenkova {
 
@@ -11,20 +12,21 @@ double InterpolateBilinear(double sw, double se, double nw, double ne, double x,
   return ((sw + a * x) + b * y) + (c * x) * y;
 }
 
-GridShift LookupGridShift(const GridParameterTable& table, double lat, double lon) {
-  const GridShift none{NoGridValue, NoGridValue};
-  if (!(lat >= 20 && lat <= 46 && lon >= 120 && lon <= 154)) return none;
+std::optional<GridShift> LookupGridShift(const GridParameterTable& table, double lat, double lon) {
+  if (!(lat >= kTerritorySouth && lat <= kTerritoryNorth && lon >= kTerritoryWest && lon <= kTerritoryEast)) {
+    return NoGridValue;
+  }
   const MeshPosition base = LatLon2MeshCode(lat, lon);
   const auto neighbours = NeighbourMeshCodes(base);
 
   const std::int32_t sw = table.FindRow(base.Code, 0);
-  if (sw < 0) return none;
+  if (sw < 0) return NoGridValue;
   const std::int32_t se = table.FindRow(neighbours[0].Code, sw);
-  if (se < 0) return none;
+  if (se < 0) return NoGridValue;
   const std::int32_t nw = table.FindRow(neighbours[1].Code, se);
-  if (nw < 0) return none;
+  if (nw < 0) return NoGridValue;
   const std::int32_t ne = table.FindRow(neighbours[2].Code, nw);
-  if (ne < 0) return none;
+  if (ne < 0) return NoGridValue;
 
   const double x = base.LonFraction;
   const double y = base.LatFraction;

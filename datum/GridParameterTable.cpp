@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
+#include "datum/MeshCode.h"
+
 namespace tenkova {
 
 namespace {
 
-// A first-order mesh holds 8 x 8 second-order meshes of 10 x 10 third-order
-// meshes.
-constexpr std::size_t kFirstOrderCodes = 10000;
-constexpr std::size_t kBlockSize = 6400;
+// The index's blocks, one per first-order mesh present (datum/MeshCode.h).
+constexpr std::size_t kFirstOrderCodes = kFirstOrderMeshCodes;
+constexpr std::size_t kBlockSize = kMeshesPerFirstOrder;
 
 }  // namespace
 
@@ -21,15 +22,12 @@ GridParameterTable::GridParameterTable(std::int32_t reservedRows) {
 }
 
 std::ptrdiff_t GridParameterTable::BlockEntryOf(std::int32_t code) const {
-  if (code < 0 || code > 99999999) return -1;
-  const auto c = static_cast<std::uint32_t>(code);
-  const std::uint32_t second = c / 100 % 100;
-  const std::uint32_t q = second / 10;
-  const std::uint32_t v = second % 10;
-  if (q > 7 || v > 7) return -1;
-  const std::int32_t block = blockOfView_.empty() ? -1 : blockOfView_[c / 10000];
+  if (!IsMeshCode(code)) return -1;
+  const MeshCodeParts parts = PartsOfMeshCode(static_cast<std::uint32_t>(code));
+  const std::int32_t block = blockOfView_.empty() ? -1 : blockOfView_[parts.FirstOrder];
   if (block < 0) return -2;
-  return static_cast<std::ptrdiff_t>(static_cast<std::size_t>(block) * kBlockSize + (q * 8 + v) * 100 + c % 100);
+  const std::uint32_t entry = PlaceInFirstOrderMesh(parts);
+  return static_cast<std::ptrdiff_t>(static_cast<std::size_t>(block) * kBlockSize + static_cast<std::size_t>(entry));
 }
 
 std::size_t GridParameterTable::SlotOf(std::int32_t code) const {
@@ -70,7 +68,9 @@ void GridParameterTable::BuildIndex() {
     }
     std::ptrdiff_t at = BlockEntryOf(entry.code);
     if (at == -2) {
-      blockOf_[static_cast<std::size_t>(entry.code) / 10000] = static_cast<std::int32_t>(meshRows_.size() / kBlockSize);
+      // A first-order mesh not seen yet: its block comes next.
+      blockOf_[PartsOfMeshCode(static_cast<std::uint32_t>(entry.code)).FirstOrder] =
+          static_cast<std::int32_t>(meshRows_.size() / kBlockSize);
       meshRows_.resize(meshRows_.size() + kBlockSize, kNoRow);
       at = BlockEntryOf(entry.code);
     }

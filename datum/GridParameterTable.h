@@ -1,6 +1,9 @@
 #pragma once
-// The grid of datum corrections read from a parameter file: one row per
-// third-order mesh, in file order, with an index built after loading.
+// GridParameterTable: the grid of datum corrections read from a TKY2JGD
+// parameter file, one row per third-order mesh (MeshCode, dB, dL), in file
+// order, with an index built after loading. dB and dL are the latitude and
+// longitude corrections (緯度・経度の補正量) in seconds of arc, stored as
+// 32-bit floats and widened to double for the arithmetic.
 //
 // Rows are numbered from 0 here (the first record of the file is row 0).
 // The value under a mesh code belongs to the south-west corner of its mesh.

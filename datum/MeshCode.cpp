@@ -8,12 +8,6 @@ namespace tenkova {
 
 namespace {
 
-// Digits: p first-order latitude band, u longitude band (degrees - 100),
-// q, v second-order row and column, r, w third-order row and column.
-struct MeshDigits {
-  int p, u, q, v, r, w;
-};
-
 int Truncate(double value) { return static_cast<int>(std::trunc(value)); }
 
 MeshPosition Compose(const MeshDigits& d) {
@@ -25,6 +19,8 @@ MeshPosition Compose(const MeshDigits& d) {
   return m;
 }
 
+// The digits of a position's parts (which every position of the domain has
+// in range).
 MeshDigits Split(const MeshPosition& m) {
   return {m.FirstOrder / 100, m.FirstOrder % 100, m.SecondOrder / 10,
           m.SecondOrder % 10, m.ThirdOrder / 10,  m.ThirdOrder % 10};

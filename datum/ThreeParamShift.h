@@ -1,6 +1,11 @@
 #pragma once
-// The three-parameter fallback: geocentric translation between the Tokyo
-// datum (Bessel) and JGD2000 (GRS-80), where the grid has no value.
+// The three-parameter fallback (3パラメータ変換): a geocentric translation
+// between the Tokyo datum (Bessel) and JGD2000 (GRS-80), where the grid has
+// no value. Geodetic2Geocentric and Geocentric2Geodetic go between latitude,
+// longitude, height and X, Y, Z on one ellipsoid; TranslateTokyoToJgd and
+// TranslateJgdToTokyo move X, Y, Z. On numbers it agrees with PROJ's
+// cart / helmert / inverse cart to 5e-8"; the translation itself ignores
+// the old datum's network distortion and is off by metres against the grid.
 
 #include "projection/Ellipsoid.h"
 

@@ -13,6 +13,7 @@
 #include "datum/CorrectionChain.h"
 #include "fuzz/EngineFuzzSupport.h"
 #include "fuzz/FuzzCheck.h"
+#include "tests/support/QuietSink.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 0) TENKOVA_FUZZ_CHECK(std::fwrite(data, 1, size, out) == size);
   TENKOVA_FUZZ_CHECK(std::fclose(out) == 0);
 
-  static tenkova::fuzzing::CountingSink sink;
+  static tenkova::test::QuietSink sink;
   static tenkova::CalcMain engine(sink);
   static bool prepared = false;
   if (!prepared) {

@@ -1,21 +1,10 @@
 #pragma once
-// What the engine's fuzz targets share: a message sink that only counts, and
-// a synthetic grid around the origin of zone IX written once to a temporary
-// file.
+// What the engine's fuzz targets share: a synthetic grid around the origin
+// of zone IX written once to a temporary file.
 
-#include <cstddef>
 #include <filesystem>
-#include <string_view>
-
-#include "common/MessageSink.h"
 
 namespace tenkova::fuzzing {
-
-class CountingSink : public MessageSink {
- public:
-  void ShowMessage(std::string_view, std::string_view, MessageIcon) override { ++count; }
-  std::size_t count = 0;
-};
 
 // A temporary folder for this process, made on first use.
 const std::filesystem::path& ScratchFolder();

@@ -1,8 +1,8 @@
 // The exact fast paths of the hot loop against the general forms they stand
 // in for: ReadPlainNumber must read every text exactly as ParseNumber does
 // (same value, same sign of zero, same refusals), and WriteFixedDecimals,
-// when it writes at all, must write what the number pattern of the same
-// shape writes.
+// when it writes at all, must write what the reference path of the number
+// pattern of the same shape writes.
 //
 // Input: one byte choosing the pattern shape, eight bytes of a double, the
 // rest a text for the reader.
@@ -37,7 +37,7 @@ void CheckWriter(const Shape& shape, double value) {
   char fast[400];
   char* end = fast;
   if (!tenkova::WriteFixedDecimals(end, value, shape.decimals, shape.minIntegerDigits)) return;
-  const std::string expected = tenkova::NumberPattern(shape.pattern).Format(value);
+  const std::string expected = tenkova::NumberPattern(shape.pattern).FormatReference(value);
   TENKOVA_FUZZ_CHECK(std::string_view(fast, static_cast<std::size_t>(end - fast)) == expected);
 }
 

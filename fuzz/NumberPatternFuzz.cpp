@@ -1,7 +1,8 @@
 // NumberPattern on a fuzzed pattern and a fuzzed double. The first 8 bytes
 // are the value, the rest the pattern. Properties: FormatTo never writes past
 // MaxSize() (the buffer is a heap block of exactly that size, so the address
-// sanitizer sees any overrun); Format gives the same text; and for a pattern
+// sanitizer sees any overrun); Format gives the same text, and so does the
+// reference path (FormatToReference), whatever the pattern; and for a pattern
 // made only of "0", "#" and at most one ".", a finite value reads back within
 // half a unit of the last decimal place (or the text holds no digit, and the
 // value rounds to zero; or the value is so large that its 15-digit form is
@@ -45,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TENKOVA_FUZZ_CHECK(end >= buffer.get() && static_cast<std::size_t>(end - buffer.get()) <= room);
   const std::string text(buffer.get(), end);
   TENKOVA_FUZZ_CHECK(formatter.Format(value) == text);
+  std::unique_ptr<char[]> reference(new char[room]);
+  char* referenceEnd = formatter.FormatToReference(reference.get(), value);
+  TENKOVA_FUZZ_CHECK(std::string_view(reference.get(), static_cast<std::size_t>(referenceEnd - reference.get())) ==
+                     text);
 
   if (!std::isfinite(value) || !OnlyPlaceholders(pattern)) return 0;
   const double unit = std::pow(10.0, -formatter.Decimals());

@@ -20,6 +20,7 @@
 #include "datum/LoadParameterFile.h"
 #include "fuzz/EngineFuzzSupport.h"
 #include "fuzz/FuzzCheck.h"
+#include "tests/support/QuietSink.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // One engine for every input, as in the program: each run reloads. The
   // good grid is loaded again only when a fuzzed file was taken.
-  static tenkova::fuzzing::CountingSink sink;
+  static tenkova::test::QuietSink sink;
   static tenkova::CalcMain engine(sink);
   static bool good = false;
   static ConvertedPoint before[3][2];

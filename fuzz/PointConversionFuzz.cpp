@@ -11,12 +11,15 @@
 #include <string>
 
 #include "batch/ConversionRequest.h"
+#include "batch/OutputPattern.h"
 #include "batch/RecordRewrite.h"
 #include "common/NumberPattern.h"
 #include "common/NumberText.h"
+#include "common/PlaneZones.h"
 #include "datum/CalcMain.h"
 #include "fuzz/EngineFuzzSupport.h"
 #include "fuzz/FuzzCheck.h"
+#include "tests/support/QuietSink.h"
 
 namespace {
 
@@ -33,12 +36,12 @@ void Check(const ConvertedPoint& p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 17) return 0;
-  static tenkova::fuzzing::CountingSink sink;
+  static tenkova::test::QuietSink sink;
   static tenkova::CalcMain engine(sink);
   static const bool loaded = engine.LoadParameterFile(tenkova::fuzzing::SyntheticGridFile()).ok;
   TENKOVA_FUZZ_CHECK(loaded);
 
-  const auto zone = static_cast<std::int16_t>(1 + data[0] % 19);
+  const auto zone = static_cast<std::int16_t>(tenkova::kFirstZoneNumber + data[0] % tenkova::kLastZoneNumber);
   double x, y;
   std::memcpy(&x, data + 1, sizeof x);
   std::memcpy(&y, data + 9, sizeof y);
@@ -48,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(engine.ConvertJgdToTokyo(x, y));
 
   // The same point as the record rewrite meets it: X and Y as text.
-  static const tenkova::NumberPattern pattern(tenkova::OutputPatternFor(6));
+  static const tenkova::NumberPattern pattern = tenkova::OutputPattern(6);
   std::string line = "A01,1,P,";
   line += tenkova::GeneralText(x) + "," + tenkova::GeneralText(y) + ",0,";
   for (const tenkova::PointConversion& conversion : {engine.TokyoToJgd(), engine.JgdToTokyo()}) {

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "batch/ConversionRequest.h"
+#include "batch/OutputPattern.h"
 #include "batch/RecordRewrite.h"
 #include "common/NumberPattern.h"
 #include "common/NumberText.h"
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int mode = data[0] % 8;
   const int digits = 2 + (data[0] / 8) % 5;
   const std::string_view line(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const tenkova::NumberPattern pattern(tenkova::OutputPatternFor(digits));
+  const tenkova::NumberPattern pattern = tenkova::OutputPattern(digits);
 
   bool called = false;
   ConvertedPoint given;

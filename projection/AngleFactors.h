@@ -10,7 +10,8 @@ namespace tenkova {
 inline constexpr double DegToRad = 0.0174532925199433;
 inline constexpr double RadToDeg = 57.2957795130823;
 
-// Scale factor on the central meridian, the same for all 19 zones.
+// OriginScale: the scale factor on the central meridian (縮尺係数), the same
+// for all 19 zones.
 inline constexpr double OriginScale = 0.9999;
 
 }  // namespace tenkova

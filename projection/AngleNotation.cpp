@@ -18,19 +18,34 @@ DmsParts Dms2Deg(double packed) {
   return parts;
 }
 
+const NumberPattern& DmsDegreesPattern(DegreePattern pattern) {
+  static const NumberPattern kHashes("###");
+  static const NumberPattern kHashZero("#0");
+  return pattern == DegreePattern::Hashes ? kHashes : kHashZero;
+}
+
+const NumberPattern& DmsMinutesPattern() {
+  static const NumberPattern kMinutes("00");
+  return kMinutes;
+}
+
+const NumberPattern& DmsSecondsPattern() {
+  static const NumberPattern kSeconds("00.00000");
+  return kSeconds;
+}
+
 namespace {
 
 // True when the seconds format as "60.00000" or more at five decimals, halves
 // away from zero, on their 15-significant-digit decimal form: exactly the test
-// of the first two characters of the "00.00000" text. The seconds come from
+// of the first two characters of the seconds' text. The seconds come from
 // (y - minutes) * 60 with y < 60, so they are below 60 + 60 ulp; the text
 // starts "60" exactly when the rounded value reaches 60.
 bool SecondsShowAsSixty(double seconds) {
   // Anything below 59.99999 rounds to at most "59.99999": no text needed.
   if (!(seconds >= 59.99999)) return false;
-  static const NumberPattern kSecondsPattern("00.00000");
-  char text[400];
-  char* end = kSecondsPattern.FormatTo(text, seconds);
+  char text[400];  // the pattern's MaxSize() is 347
+  char* end = DmsSecondsPattern().FormatTo(text, seconds);
   return end - text >= 2 && text[0] == '6' && text[1] == '0';
 }
 

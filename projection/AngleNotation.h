@@ -1,10 +1,14 @@
 #pragma once
-// Packed degree-minute-second numbers (D*10000 + M*100 + S, signed) and
-// decimal degrees.
+// The angle notation of the engine: packed degree-minute-second numbers
+// (PackedDms, D*10000 + M*100 + S, signed: 35 deg 30 min is 353000) and their
+// slot text (DmsText, " 353000.00000"), and decimal degrees. Dms2Deg and
+// Deg2Dms ("DMS to degrees" and back) convert.
 
 #include <cstdint>
 
 namespace tenkova {
+
+class NumberPattern;
 
 struct DmsParts {
   double degreesDecimal = 0;  // signed decimal degrees
@@ -31,5 +35,19 @@ struct DegParts {
 // value. 1e-11 degrees is added before splitting; seconds that would show as
 // "60.00000" are carried into the minutes, and 60 minutes into the degrees.
 DegParts Deg2Dms(double degrees);
+
+// The degree piece of a DmsText: "###" shows nothing for 0 degrees, "#0"
+// shows "0".
+enum class DegreePattern { Hashes, HashZero };
+
+// The number patterns of the pieces of a DmsText, the slot text of an angle
+// (a sign text, then whole degrees, minutes and seconds without separators,
+// " 354530.12345" for 35 deg 45 min 30.12345 sec): the degrees with "###" or
+// "#0", the minutes with "00", the seconds with "00.00000" (five decimals of
+// a second, about 0.15 mm). Deg2Dms carries seconds that would show as
+// "60.00000" by the seconds' pattern.
+const NumberPattern& DmsDegreesPattern(DegreePattern pattern);
+const NumberPattern& DmsMinutesPattern();
+const NumberPattern& DmsSecondsPattern();
 
 }  // namespace tenkova

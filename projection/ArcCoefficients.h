@@ -1,5 +1,7 @@
 #pragma once
-// The meridian-arc series: its nine coefficients and the arc length.
+// The meridian-arc series: its nine coefficients A to I (ArcCoefficients)
+// and the arc length from the equator (MeridianArc), the series in the
+// eccentricity that both projections stand on.
 
 namespace tenkova {
 

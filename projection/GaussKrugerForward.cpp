@@ -42,14 +42,4 @@ PlanePoint GaussKrugerForward(double phi, double lambda, const ZoneProjection& z
   return p;
 }
 
-PlanePoint GaussKrugerForward(double phi, double lambda, double phi0, double lambda0, double m0,
-                              const Ellipsoid& ellipsoid) {
-  ZoneProjection zone;
-  zone.series = MakeProjectionSeries(ellipsoid);
-  zone.phi0 = phi0;
-  zone.lambda0 = lambda0;
-  zone.OriginArc = MeridianArc(phi0, zone.series.ArcFactor, zone.series.arc);
-  return GaussKrugerForward(phi, lambda, zone, m0);
-}
-
 }  // namespace tenkova

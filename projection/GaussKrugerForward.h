@@ -1,5 +1,9 @@
 #pragma once
-// The Gauss-Krüger series from latitude and longitude to plane X, Y.
+// The Gauss-Krüger series from latitude and longitude to plane X, Y: the
+// transverse Mercator projection as a series in the longitude difference,
+// to its eighth power in X and seventh in Y. Over a zone's extent (1.5 deg
+// either side of the central meridian) it agrees with an exact transverse
+// Mercator to far below a micrometre.
 
 #include "projection/ProjectionSeries.h"
 
@@ -10,13 +14,9 @@ struct PlanePoint {
   double y = 0;  // easting from the central meridian (metres)
 };
 
-// phi, lambda the point and phi0, lambda0 the origin (radians), m0 the origin
-// scale factor. The longitude difference is not reduced to any range.
-PlanePoint GaussKrugerForward(double phi, double lambda, double phi0, double lambda0, double m0,
-                              const Ellipsoid& ellipsoid);
-
-// The same with the series and origin arc of a zone already worked out (the
-// same values GaussKrugerForward derives on every call).
+// phi, lambda the point (radians), zone the series and origin of the zone
+// on its ellipsoid, m0 the origin scale factor. The longitude difference is
+// not reduced to any range.
 PlanePoint GaussKrugerForward(double phi, double lambda, const ZoneProjection& zone, double m0);
 
 }  // namespace tenkova

@@ -1,5 +1,14 @@
 #pragma once
-// Latitude and longitude (DmsText slots) to plane X, Y slots of a zone.
+// LatLon2XY ("latitude, longitude to XY"): latitude and longitude (DmsText
+// slots) to the plane rectangular X, Y slots of a zone, by the
+// Gauss-Krüger series (GaussKrugerForward).
+//
+// Accuracy: over a zone's extent the series agree with an exact transverse
+// Mercator (PROJ's etmerc) to far below a micrometre; the X and Y slots
+// round to six decimals of a metre (half a micrometre). Measured against
+// PROJ over the 19 zones on both ellipsoids: at most 0.0008 mm
+// (docs/accuracy-and-speed.md). Nothing checks the point against the
+// zone's extent.
 
 #include <cstdint>
 #include <string>
@@ -11,8 +20,9 @@
 
 namespace tenkova {
 
-// Reads latSlot and lonSlot (DmsText), projects with GaussKrugerForward and
-// writes X then Y with "######.000000" into xSlot and ySlot. Returns true
+// Reads latSlot and lonSlot (DmsText, north and east), projects with
+// GaussKrugerForward and writes X (northing) then Y (easting), metres from
+// the zone's origin, with "######.000000" into xSlot and ySlot. Returns true
 // when it did. When a slot holds no number or the series leaves the range of
 // doubles, it writes "-9999." (the engine's failure marker) into both and
 // returns false: a non-finite number never reaches a slot.

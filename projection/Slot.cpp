@@ -2,25 +2,54 @@
 
 #include <ostream>
 
+#include "common/NumberPattern.h"
 #include "common/NumberText.h"
-#include "projection/SlotText.h"
 
 namespace tenkova {
 
+namespace {
+
+// A pattern's text, by its direct path where it has one or, for the
+// reference, by the reference path alone.
+char* Write(const NumberPattern& pattern, char* out, double value, bool reference) {
+  return reference ? pattern.FormatToReference(out, value) : pattern.FormatTo(out, value);
+}
+
+}  // namespace
+
+char* WriteDmsText(char* out, const DegParts& parts, DegreePattern pattern, bool reference) {
+  *out++ = parts.negative ? '-' : ' ';
+  out = Write(DmsDegreesPattern(pattern), out, parts.degrees, reference);
+  out = Write(DmsMinutesPattern(), out, parts.minutes, reference);
+  return Write(DmsSecondsPattern(), out, parts.seconds, reference);
+}
+
+const NumberPattern& PlanePattern() {
+  static const NumberPattern kPlane("######.000000");
+  return kPlane;
+}
+
+char* WritePlaneText(char* out, double metres, bool reference) { return Write(PlanePattern(), out, metres, reference); }
+
+char* WriteGeneralText(char* out, double metres) { return GeneralTextTo(out, metres); }
+
 void Slot::WritePending() const {
+  char buffer[kSlotTextRoom];
+  char* end = buffer;
   switch (pending_) {
     case Pending::Dms:
-      WriteDirectDms(text_, parts_, pattern_);
+      end = WriteDmsText(buffer, parts_, pattern_);
       break;
     case Pending::Plane:
-      WriteDirectPlane(text_, metres_);
+      end = WritePlaneText(buffer, metres_);
       break;
     case Pending::General:
-      WriteDirectGeneral(text_, metres_);
+      end = WriteGeneralText(buffer, metres_);
       break;
     case Pending::None:
-      break;
+      return;
   }
+  text_.assign(buffer, end);
   pending_ = Pending::None;
 }
 

@@ -10,6 +10,7 @@
 // slot may write those characters: a slot belongs to one thread, as the
 // engine holding it does.
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -19,9 +20,7 @@
 
 namespace tenkova {
 
-// The degree piece of a DmsText: "###" shows nothing for 0 degrees, "#0"
-// shows "0".
-enum class DegreePattern { Hashes, HashZero };
+class NumberPattern;
 
 class Slot {
  public:
@@ -70,5 +69,20 @@ class Slot {
 };
 
 std::ostream& operator<<(std::ostream& out, const Slot& slot);
+
+// The texts of the slots. Each writer writes at out, which has room for
+// kSlotTextRoom chars, and returns the end; with reference, every number
+// goes through its pattern's reference path alone (the text is the same).
+// Slot writes its pending text with them, SlotText its other texts.
+inline constexpr std::size_t kSlotTextRoom = 1536;  // a sign and three pattern texts of at most 347 chars
+// A DmsText: the sign text ("-" or " "), then the pieces with their
+// patterns (AngleNotation.h).
+char* WriteDmsText(char* out, const DegParts& parts, DegreePattern pattern, bool reference = false);
+// Plane X or Y (metres) with "######.000000": six decimals, micrometres,
+// nothing before the point below one metre.
+const NumberPattern& PlanePattern();
+char* WritePlaneText(char* out, double metres, bool reference = false);
+// An input coordinate (metres) as the 15-significant-digit general text.
+char* WriteGeneralText(char* out, double metres);
 
 }  // namespace tenkova

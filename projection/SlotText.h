@@ -13,19 +13,22 @@
 
 namespace tenkova {
 
+class NumberPattern;
+
 // The texts are those of the number patterns ("###", "#0", "00",
-// "00.00000", "######.000000") and of the general text form. For the values
-// the stages produce, the writers take a direct path that gives the same
-// characters, and fall back on the patterns wherever that could differ (a
-// value whose rounding lies within the error bound of a half); the readers
-// take the exact quotient of the digits by a power of ten where it is the
-// correctly rounded value, and the general reader otherwise. A direct path
-// knows the number its text reads as from the digits it rounded: the slot
-// keeps that number, and its characters are written only when asked for.
+// "00.00000", "######.000000") and of the general text form; the patterns
+// take their direct paths themselves. The readers take the exact quotient of
+// the digits by a power of ten where it is the correctly rounded value, and
+// the general reader otherwise. Where a pattern's direct path gives the
+// digits of a text, the writer knows the number the text reads as without
+// writing it: the slot keeps that number, and its characters are written
+// only when asked for.
 class SlotText {
  public:
-  // fastPaths false: every text through the patterns and the general
-  // reader (the reference the direct paths are tested against).
+  // fastPaths false: every text through the patterns' reference path
+  // (NumberPattern::FormatToReference), written at once, and every reading
+  // through the general reader: the reference the direct paths are tested
+  // against.
   explicit SlotText(bool fastPaths = true);
 
   // Decimal degrees as DmsText: sign text ("-" or " "), whole degrees with
@@ -52,12 +55,9 @@ class SlotText {
 
  private:
   bool fast_ = true;
+  // The seconds' and plane patterns (AngleNotation.h, Slot.h), kept at hand.
+  const NumberPattern* seconds_;
+  const NumberPattern* plane_;
 };
-
-// The direct paths' texts, for a slot that writes its text when asked for;
-// the writer has checked that they take these values.
-void WriteDirectDms(std::string& text, const DegParts& parts, DegreePattern pattern);
-void WriteDirectPlane(std::string& text, double metres);
-void WriteDirectGeneral(std::string& text, double metres);
 
 }  // namespace tenkova

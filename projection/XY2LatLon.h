@@ -1,7 +1,18 @@
 #pragma once
-// Plane rectangular X, Y of a zone to latitude and longitude on one ellipsoid
-// (transverse Mercator inverse with the footpoint latitude found by iterating
-// on the meridian arc).
+// XY2LatLon ("XY to latitude, longitude"): plane rectangular X, Y of a zone
+// to latitude and longitude on one ellipsoid, by the Gauss-Krüger series of
+// the transverse Mercator inverse, with the footpoint latitude found by
+// iterating on the meridian arc.
+//
+// Accuracy: over a zone's extent (1.5 deg either side of the central
+// meridian, 3 deg either side of the origin latitude) the series agree with
+// an exact transverse Mercator (PROJ's etmerc) to far below a micrometre.
+// What the result carries is the rounding of its slots: five decimals of a
+// second of arc (5e-6", about 0.15 mm on the ground; Deg2Dms adds 3.6e-8"
+// before it rounds). Measured against PROJ over the 19 zones on both
+// ellipsoids: at most 5.04e-6" and 0.21 mm (docs/accuracy-and-speed.md).
+// The series are truncated: far beyond a zone's extent they lose accuracy,
+// and nothing checks X and Y against it.
 
 #include <cstdint>
 #include <string>
@@ -18,8 +29,9 @@ namespace tenkova {
 // footpoint iteration reaches its 101st update.
 inline constexpr std::string_view kNonConvergenceText = "異性緯度を求めるのに収束しません。";
 
-// Reads X (northing) and Y (easting), metres, from xSlot and ySlot; writes
-// the latitude and longitude as DmsText with "###" into latSlot and lonSlot.
+// Reads X (northing) and Y (easting), metres from the zone's origin, from
+// xSlot and ySlot; writes the latitude and longitude (north and east) as
+// DmsText with "###" into latSlot and lonSlot.
 // Returns true when it wrote them. When a slot holds no number, or the series
 // leaves the range of doubles (absurdly large X or Y), it writes empty text
 // into both output slots and returns false: a non-finite number never

@@ -2,11 +2,13 @@
 
 #include <array>
 
+#include "common/PlaneZones.h"
+
 namespace tenkova {
 
 namespace {
 
-constexpr std::array<ZoneOrigin, 19> kZoneOriginTable{{
+constexpr std::array<ZoneOrigin, kLastZoneNumber - kFirstZoneNumber + 1> kZoneOriginTable{{
     {330000, 1293000},  // I    長崎・奄美諸島
     {330000, 1310000},  // II   九州
     {360000, 1321000},  // III  山陰
@@ -31,8 +33,8 @@ constexpr std::array<ZoneOrigin, 19> kZoneOriginTable{{
 }  // namespace
 
 ZoneOrigin LookupZoneOrigin(std::int16_t zone) {
-  if (zone < 1 || zone > 19) return {};
-  return kZoneOriginTable[static_cast<std::size_t>(zone - 1)];
+  if (!IsZoneNumber(zone)) return {};
+  return kZoneOriginTable[static_cast<std::size_t>(zone - kFirstZoneNumber)];
 }
 
 }  // namespace tenkova

@@ -15,23 +15,28 @@
 #include "common/LineReader.h"
 #include "common/NumberText.h"
 #include "common/Platform.h"
+#include "datum/EllipsoidTable.h"
+#include "datum/MeshCode.h"
+#include "datum/Territory.h"
 
 namespace tenkova {
 namespace {
 
-// Cell size of a third-order mesh, seconds of arc.
-constexpr double kLatStepSeconds = 30;
-constexpr double kLonStepSeconds = 45;
+// Cell size of a third-order mesh, seconds of arc (30" and 45").
+constexpr double kLatStepSeconds = 3600.0 / kMeshRowsPerDegree;
+constexpr double kLonStepSeconds = 3600.0 / kMeshColumnsPerDegree;
 
-// The lattice indices the engine can reach: its lookups take points from 20
-// to 46 deg N and 120 to 154 deg E, and a point on the north or east bound
-// needs the corners one step beyond it.
-constexpr std::int32_t kSouthmostRow = 20 * 120, kNorthmostRow = 46 * 120 + 1;
-constexpr std::int32_t kWestmostColumn = 120 * 80, kEastmostColumn = 154 * 80 + 1;
+// The lattice indices the engine can reach: its lookups take points of the
+// territory, and a point on the north or east bound needs the corners one
+// step beyond it.
+constexpr std::int32_t kSouthmostRow = kTerritorySouth * kMeshRowsPerDegree;
+constexpr std::int32_t kNorthmostRow = kTerritoryNorth * kMeshRowsPerDegree + 1;
+constexpr std::int32_t kWestmostColumn = kTerritoryWest * kMeshColumnsPerDegree;
+constexpr std::int32_t kEastmostColumn = kTerritoryEast * kMeshColumnsPerDegree + 1;
 
 struct Record {
-  std::int32_t row;     // latitude index, 30" steps from the equator
-  std::int32_t column;  // longitude index, 45" steps from 0 deg
+  std::int32_t row;     // the mesh's south-west corner on the lattice of
+  std::int32_t column;  // mesh corners (datum/MeshCode.h)
   float dB;
   float dL;
   float dH;
@@ -54,20 +59,15 @@ std::size_t SplitFields(std::string_view line, std::string_view (&fields)[5]) {
   return count;
 }
 
-// A third-order mesh code (pp uu q v r w) as lattice indices.
+// A third-order mesh code as the lattice indices of its south-west corner.
 std::optional<Record> MeshNode(std::string_view code) {
   if (code.empty() || code.size() > 8) return std::nullopt;
   std::int32_t value = 0;
   auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), value);
   if (error != std::errc() || end != code.data() + code.size() || value < 0) return std::nullopt;
-  const std::int32_t p = value / 1000000;
-  const std::int32_t u = value / 10000 % 100;
-  const std::int32_t q = value / 1000 % 10;
-  const std::int32_t v = value / 100 % 10;
-  const std::int32_t r = value / 10 % 10;
-  const std::int32_t w = value % 10;
-  if (q > 7 || v > 7) return std::nullopt;
-  return Record{p * 80 + q * 10 + r, (u + 100) * 80 + v * 10 + w, 0, 0, 0};
+  const std::optional<MeshCorner> corner = CornerOfMeshCode(value);
+  if (!corner) return std::nullopt;
+  return Record{corner->row, corner->column, 0, 0, 0};
 }
 
 // A correction grid's record: an eight-digit mesh code and one to three
@@ -220,9 +220,11 @@ LatticeResult ReadMeshLattice(const std::filesystem::path& path, ParLayout layou
     return result;
   }
   if (records.empty()) {
-    result.message = name + (outside ? ": no record inside 20-46 N, 120-154 E"
-                                     : layout == ParLayout::Tky2jgd ? ": no record after the two header lines"
-                                                                    : ": no record");
+    result.message = name + (outside ? ": no record inside " + std::to_string(kTerritorySouth) + "-" +
+                                           std::to_string(kTerritoryNorth) + " N, " + std::to_string(kTerritoryWest) +
+                                           "-" + std::to_string(kTerritoryEast) + " E"
+                             : layout == ParLayout::Tky2jgd ? std::string(": no record after the two header lines")
+                                                            : std::string(": no record"));
     return result;
   }
 
@@ -265,11 +267,16 @@ bool WriteNtv2(const MeshLattice& lattice, const std::filesystem::path& path, st
     return false;
   }
   const bool correction = lattice.layout == ParLayout::Correction;
-  // Bessel (Tokyo datum) and GRS-80 (JGD2000): semi-major and semi-minor axes.
-  constexpr double kBesselA = 6377397.155;
-  constexpr double kBesselB = kBesselA * (1 - 1 / 299.152813);
-  constexpr double kGrs80A = 6378137;
-  constexpr double kGrs80B = kGrs80A * (1 - 1 / 298.257222101);
+  // The engine's ellipsoids, Bessel (Tokyo datum) and GRS-80 (JGD2000 and
+  // JGD2011): semi-major and semi-minor axes.
+  EllipsoidTable ellipsoids;
+  ellipsoids.Define();
+  const Ellipsoid& bessel = ellipsoids[DatumIndex::Tokyo];
+  const Ellipsoid& grs80 = ellipsoids[DatumIndex::Jgd2000];
+  const double besselA = bessel.SemiMajorAxis;
+  const double besselB = besselA * (1 - bessel.Flattening);
+  const double grs80A = grs80.SemiMajorAxis;
+  const double grs80B = grs80A * (1 - grs80.Flattening);
 
   const double south = lattice.southRow * kLatStepSeconds;
   const double north = (lattice.southRow + lattice.rows - 1) * kLatStepSeconds;
@@ -286,10 +293,10 @@ bool WriteNtv2(const MeshLattice& lattice, const std::filesystem::path& path, st
   out.Text("VERSION", "NTv2.0");
   out.Text("SYSTEM_F", correction ? "JGD2000" : "TOKYO");
   out.Text("SYSTEM_T", correction ? "JGD2011" : "JGD2000");
-  out.Double("MAJOR_F", correction ? kGrs80A : kBesselA);
-  out.Double("MINOR_F", correction ? kGrs80B : kBesselB);
-  out.Double("MAJOR_T", kGrs80A);
-  out.Double("MINOR_T", kGrs80B);
+  out.Double("MAJOR_F", correction ? grs80A : besselA);
+  out.Double("MINOR_F", correction ? grs80B : besselB);
+  out.Double("MAJOR_T", grs80A);
+  out.Double("MINOR_T", grs80B);
   out.Text("SUB_NAME", correction ? "CORRECT" : "TKY2JGD");
   out.Text("PARENT", "NONE");
   out.Text("CREATED", "");

@@ -8,8 +8,8 @@
 // The parameter file: two header lines, then one grid point per line, "mesh
 // code, dB, dL" separated by blanks or commas, the corrections in seconds of
 // arc (JGD2000 = Tokyo + correction). The value of a mesh belongs to its
-// south-west corner: third-order mesh code pp uu q v r w (JIS X 0410) lies at
-// latitude pp/1.5 deg + q*5' + r*30", longitude (uu+100) deg + v*7'30" + w*45".
+// south-west corner, a node of the lattice of mesh corners (30" by 45",
+// datum/MeshCode.h).
 //
 // A correction grid file: header lines up to the first line that reads as a
 // record (mesh code and one to three numbers: dH; dB dL; dB dL dH, the same
@@ -40,8 +40,8 @@ enum class ParLayout {
 
 // The grid points of a parameter file on a regular lattice.
 struct MeshLattice {
-  // Lattice indices of the south-west node: latitude in 30" steps, longitude
-  // in 45" steps from 0 deg.
+  // Lattice indices (datum/MeshCode.h: rows of 30" from the equator, columns
+  // of 45" from 0 deg) of the south-west node.
   std::int32_t southRow = 0;
   std::int32_t westColumn = 0;
   std::int32_t rows = 0;

@@ -8,6 +8,7 @@
 
 #include "common/NumberPattern.h"
 #include "common/Platform.h"
+#include "datum/MeshCode.h"
 
 namespace tenkova {
 
@@ -28,8 +29,8 @@ double Taper(double a) {
 
 std::vector<SyntheticCorrection> MakeSyntheticCorrections(const SyntheticCorrectionOptions& options) {
   const MeshArea& a = options.area;
-  const int i0 = static_cast<int>(std::lround(a.lat0 * 120)), i1 = static_cast<int>(std::lround(a.lat1 * 120));
-  const int j0 = static_cast<int>(std::lround(a.lon0 * 80)), j1 = static_cast<int>(std::lround(a.lon1 * 80));
+  const int i0 = static_cast<int>(std::lround(a.lat0 * kMeshRowsPerDegree)), i1 = static_cast<int>(std::lround(a.lat1 * kMeshRowsPerDegree));
+  const int j0 = static_cast<int>(std::lround(a.lon0 * kMeshColumnsPerDegree)), j1 = static_cast<int>(std::lround(a.lon1 * kMeshColumnsPerDegree));
   const int m = options.marginMeshes;
   std::set<std::pair<int, int>> corners;
   for (int i = i0; i <= i1; ++i)
@@ -49,7 +50,7 @@ std::vector<SyntheticCorrection> MakeSyntheticCorrections(const SyntheticCorrect
     }
   }
   for (const auto& [lat, lon] : options.holesAt) {
-    const int i = static_cast<int>(std::lround(lat * 120)), j = static_cast<int>(std::lround(lon * 80));
+    const int i = static_cast<int>(std::lround(lat * kMeshRowsPerDegree)), j = static_cast<int>(std::lround(lon * kMeshColumnsPerDegree));
     for (int di = 0; di < options.holeSize; ++di)
       for (int dj = 0; dj < options.holeSize; ++dj) corners.erase({i + di, j + dj});
   }
@@ -57,7 +58,7 @@ std::vector<SyntheticCorrection> MakeSyntheticCorrections(const SyntheticCorrect
   std::vector<SyntheticCorrection> records;
   records.reserve(corners.size());
   for (const auto& [i, j] : corners) {
-    const double lat = i / 120.0, lon = j / 80.0;
+    const double lat = i / static_cast<double>(kMeshRowsPerDegree), lon = j / static_cast<double>(kMeshColumnsPerDegree);
     const double w = Taper(static_cast<double>(i - i0 - m) / (i1 - i0 - 2 * m)) *
                      Taper(static_cast<double>(j - j0 - m) / (j1 - j0 - 2 * m));
     // The displacement turns slowly across the area; its size follows the taper.
@@ -67,7 +68,7 @@ std::vector<SyntheticCorrection> MakeSyntheticCorrections(const SyntheticCorrect
     const double up = -options.metresVertical * w * (0.7 + 0.3 * std::sin(4 * lon + phase2));
     const double dB = north / kMetresPerSecond;
     const double dL = east / (kMetresPerSecond * std::cos(lat * kPi / 180));
-    SyntheticCorrection r{MeshCodeOfCorner(i, j), {0, 0, 0}};
+    SyntheticCorrection r{MeshCodeOfCorner({i, j}), {0, 0, 0}};
     if (options.columns == 1) {
       r.values[0] = up;
     } else {

@@ -9,6 +9,7 @@
 
 #include "common/NumberPattern.h"
 #include "common/Platform.h"
+#include "datum/MeshCode.h"
 
 namespace tenkova {
 
@@ -22,12 +23,6 @@ std::vector<MeshArea> MainIslands() {
       {41.5, 42.5, 140.0, 141.0},   // Oshima peninsula
       {42.0, 44.5, 141.0, 145.0},   // Hokkaido
   };
-}
-
-std::int32_t MeshCodeOfCorner(int i, int j) {
-  const int p = i / 80, q = (i % 80) / 10, r = i % 10;
-  const int u = j / 80 - 100, v = (j % 80) / 10, w = j % 10;
-  return (p * 100 + u) * 10000 + (q * 10 + v) * 100 + (r * 10 + w);
 }
 
 namespace {
@@ -50,12 +45,15 @@ struct Field {
 }  // namespace
 
 std::vector<SyntheticRecord> MakeSyntheticGrid(const SyntheticGridOptions& options) {
-  // Corners as (i, j) in mesh steps, ascending code order: rows of 1/120
-  // degree, columns of 1/80 degree, sorted by code at the end.
+  // Corners as (row, column) of the lattice of mesh corners, sorted by code
+  // at the end.
+  constexpr int kRows = kMeshRowsPerDegree;
+  constexpr int kColumns = kMeshColumnsPerDegree;
   std::set<std::pair<int, int>> corners;
   for (const MeshArea& a : options.areas) {
-    const int i0 = static_cast<int>(std::lround(a.lat0 * 120)), i1 = static_cast<int>(std::lround(a.lat1 * 120));
-    const int j0 = static_cast<int>(std::lround(a.lon0 * 80)), j1 = static_cast<int>(std::lround(a.lon1 * 80));
+    const int i0 = static_cast<int>(std::lround(a.lat0 * kRows)), i1 = static_cast<int>(std::lround(a.lat1 * kRows));
+    const int j0 = static_cast<int>(std::lround(a.lon0 * kColumns)),
+              j1 = static_cast<int>(std::lround(a.lon1 * kColumns));
     for (int i = i0; i <= i1; ++i)
       for (int j = j0; j <= j1; ++j) corners.insert({i, j});
   }
@@ -69,7 +67,7 @@ std::vector<SyntheticRecord> MakeSyntheticGrid(const SyntheticGridOptions& optio
     }
   }
   for (const auto& [lat, lon] : options.holesAt) {
-    const int i0 = static_cast<int>(std::lround(lat * 120)), j0 = static_cast<int>(std::lround(lon * 80));
+    const int i0 = static_cast<int>(std::lround(lat * kRows)), j0 = static_cast<int>(std::lround(lon * kColumns));
     for (int di = 0; di < options.holeSize; ++di)
       for (int dj = 0; dj < options.holeSize; ++dj) corners.erase({i0 + di, j0 + dj});
   }
@@ -77,8 +75,8 @@ std::vector<SyntheticRecord> MakeSyntheticGrid(const SyntheticGridOptions& optio
   std::vector<SyntheticRecord> records;
   records.reserve(corners.size());
   for (const auto& [i, j] : corners) {
-    SyntheticRecord r = field.At(i / 120.0, j / 80.0);
-    r.code = MeshCodeOfCorner(i, j);
+    SyntheticRecord r = field.At(i / static_cast<double>(kRows), j / static_cast<double>(kColumns));
+    r.code = MeshCodeOfCorner({i, j});
     records.push_back(r);
   }
   std::sort(records.begin(), records.end(),

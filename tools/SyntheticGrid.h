@@ -11,8 +11,8 @@
 
 namespace tenkova {
 
-// An area in whole mesh steps: latitude in 30" steps (1/120 degree),
-// longitude in 45" steps (1/80 degree), both ends included.
+// An area, rounded to the lattice of mesh corners (datum/MeshCode.h: 30" of
+// latitude, 45" of longitude), both ends included.
 struct MeshArea {
   double lat0, lat1;  // degrees north
   double lon0, lon1;  // degrees east
@@ -36,10 +36,6 @@ struct SyntheticRecord {
 std::vector<MeshArea> MainIslands();
 
 std::vector<SyntheticRecord> MakeSyntheticGrid(const SyntheticGridOptions& options);
-
-// The mesh code whose south-west corner is latitude i/120 and longitude
-// j/80 degrees, from the integers alone.
-std::int32_t MeshCodeOfCorner(int i, int j);
 
 // Two header lines, then "code dB dL" with five decimals, CR LF line ends.
 bool WriteParameterText(const std::string& path, const std::vector<SyntheticRecord>& records,

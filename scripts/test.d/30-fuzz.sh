@@ -1,6 +1,6 @@
 # Builds the libFuzzer targets with clang and runs each one briefly, from its
-# committed seeds (fuzz/corpus/<name>, and fixtures of its kind) and a scratch
-# corpus under build/fuzz.
+# committed seeds (fuzz/corpus/<name>, which every target has, and fixtures
+# of its kind) and a scratch corpus under build/fuzz.
 # A crash, a broken property, a leak, undefined behaviour or an input slower
 # than the timeout fails the step; the input is kept in build/fuzz/findings.
 # TENKOVA_FUZZ_SECONDS sets the time per target (default 20).
@@ -20,8 +20,8 @@ for exe in build/fuzz/fuzz/fuzz_*; do
   scratch=build/fuzz/corpus/$name
   mkdir -p "$scratch"
   log=build/fuzz/$name.log
-  seeds=()
-  [ -d "fuzz/corpus/$name" ] && seeds+=("fuzz/corpus/$name")
+  # Every target has its committed seeds, fuzz/corpus/<name>.
+  seeds=("fuzz/corpus/$name")
   # The test fixtures are seeds too, where they are the target's kind of input.
   case $name in
     parameter_file) seeds+=(tests/fixtures/cli tests/fixtures/app) ;;

@@ -19,6 +19,7 @@
 #include "common/NumberText.h"
 #include "datum/CalcMain.h"
 #include "tests/datum/CorrectionFiles.h"
+#include "tests/support/QuietSink.h"
 
 namespace tenkova::test {
 namespace {
@@ -141,11 +142,6 @@ TEST(CorrectionGridsDialog, TheWindowRemembersTheListAndShowsIt) {
   EXPECT_TRUE(again->isHidden());
 }
 
-class NoMessages final : public MessageSink {
- public:
-  void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
-};
-
 // A run through the window applies the remembered correction grid after
 // the TKY2JGD step: X, Y and the height as the engine gives them.
 TEST(CorrectionGridsDialog, RunAppliesTheCorrectionGrids) {
@@ -162,7 +158,7 @@ TEST(CorrectionGridsDialog, RunAppliesTheCorrectionGrids) {
   t.Run();
   EXPECT_TRUE(t.dialogs().messages.empty()) << t.dialogs().messages[0].text.toStdString();
 
-  NoMessages messages;
+  QuietSink messages;
   CalcMain engine(messages);
   ASSERT_TRUE(engine.LoadParameterFile(par.toStdString()).ok);
   ASSERT_TRUE(engine.LoadCorrectionGrids({quake.toStdString()}).ok);

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#ifdef _WIN32
+#include "app/WindowsStart.h"
+#endif
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
@@ -12,5 +15,9 @@ int main(int argc, char** argv) {
   QTemporaryDir configHome;
   qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
   QApplication application(argc, argv);
+#ifdef _WIN32
+  // The window's font, as the program sets it.
+  tenkova::UseJapaneseWindowsFont();
+#endif
   return RUN_ALL_TESTS();
 }

@@ -16,6 +16,7 @@
 #include "common/NumberPattern.h"
 #include "common/NumberText.h"
 #include "datum/CalcMain.h"
+#include "tests/support/QuietSink.h"
 
 namespace tenkova::test {
 namespace {
@@ -68,16 +69,10 @@ QList<QByteArray> Lines(const QByteArray& bytes) {
   return lines;
 }
 
-class NoMessages final : public MessageSink {
- public:
-  void ShowMessage(std::string_view, std::string_view, MessageIcon) override { ++count; }
-  int count = 0;
-};
-
 // The record's X and Y converted by an engine of its own, written with the
 // run's pattern: what the window must have put into the file.
 QByteArray Expected(const QByteArray& record, const QString& par, bool toJgd, int zone, int digits) {
-  NoMessages messages;
+  QuietSink messages;
   CalcMain engine(messages);
   EXPECT_TRUE(engine.LoadParameterFile(par.toStdString()).ok);
   engine.SetZoneNumber(static_cast<std::int16_t>(zone));
@@ -87,8 +82,8 @@ QByteArray Expected(const QByteArray& record, const QString& par, bool toJgd, in
   const ConvertedPoint p = toJgd ? engine.ConvertTokyoToJgd(x, y) : engine.ConvertJgdToTokyo(x, y);
   EXPECT_EQ(p.method, ConversionMethod::Grid);
   const NumberPattern pattern("#######0." + std::string(static_cast<std::size_t>(digits), '0'));
-  fields[3] = QByteArray::fromStdString(pattern.Format(p.x));
-  fields[4] = QByteArray::fromStdString(pattern.Format(p.y));
+  fields[3] = QByteArray::fromStdString(pattern.FormatReference(p.x));
+  fields[4] = QByteArray::fromStdString(pattern.FormatReference(p.y));
   return fields.join(',');
 }
 

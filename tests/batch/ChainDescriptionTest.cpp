@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/ChainDescription.h"
+#include "batch/OutputPattern.h"
 #include "batch/RecordRewrite.h"
 
 namespace tenkova {
@@ -62,7 +63,7 @@ TEST(ChainDescription, HeaderTextForDisplay) {
 // The record rewrite with a chain: the height field, and X and Y kept as
 // they were where no step moved the point.
 TEST(ChainDescription, RecordRewriteCorrectsHeightAndKeepsUnmovedTexts) {
-  const NumberPattern pattern(OutputPatternFor(3));
+  const NumberPattern pattern = OutputPattern(3);
   const auto conversion = [](bool kept, bool height) {
     return PointConversion([kept, height](double x, double y) {
       ConvertedPoint p(x + 1, y + 1, kept ? ConversionMethod::NoDatumShift : ConversionMethod::Grid);

@@ -23,6 +23,7 @@
 #include "batch/ConversionRequest.h"
 #include "batch/RunConversion.h"
 #include "common/Platform.h"
+#include "tests/support/QuietDisplay.h"
 
 namespace {
 
@@ -38,19 +39,6 @@ constexpr int kMomentNotReached = 3;
 #endif
   std::_Exit(kDied);
 }
-
-class QuietDisplay : public tenkova::RunDisplay {
- public:
-  void SetStatus(std::string_view) override {}
-  void SetBusy(bool) override {}
-  void Repaint() override {}
-  void SetFileProgress(std::int32_t, std::int32_t, std::int32_t) override {}
-  void ShowFileProgress(bool) override {}
-  void SetLineProgress(std::int32_t, std::int32_t, std::int32_t) override {}
-  void ShowLineProgress(bool) override {}
-  void ShowMessage(std::string_view) override {}
-  void ClearTarget(tenkova::Target) override {}
-};
 
 }  // namespace
 
@@ -77,11 +65,11 @@ int main(int argc, char** argv) {
   request.target = folder ? tenkova::Target::Folder : tenkova::Target::OneFile;
   (folder ? request.folderPath : request.simaPath) = tenkova::PathFromUtf8(arguments[4]);
   request.deleteBackup = deleteBackup;
-  request.outputPattern = tenkova::OutputPatternFor(3);
+  request.digits = 3;
   const tenkova::PointConversion addOne = [](double x, double y) {
     return tenkova::ConvertedPoint{x + 1, y + 1, tenkova::ConversionMethod::Grid};
   };
-  QuietDisplay display;
+  tenkova::test::QuietDisplay display;
   tenkova::RunConversion(request, display, addOne, addOne, nullptr, files);
   return kMomentNotReached;
 }

@@ -9,6 +9,7 @@
 #include "ScriptedFileOperations.h"
 #include "TestFiles.h"
 #include "batch/ConversionRequest.h"
+#include "batch/OutputPattern.h"
 #include "common/NumberText.h"
 #include "common/Platform.h"
 
@@ -27,7 +28,7 @@ const PointConversion kAddOne = [](double x, double y) { return ConvertedPoint{x
 // Rewrites one file with the given conversion and decimals.
 struct Rewriter {
   explicit Rewriter(int digits = 3, const PointConversion& conversion = kIdentity)
-      : pattern(OutputPatternFor(digits)), conversion_(conversion) {}
+      : pattern(OutputPattern(digits)), conversion_(conversion) {}
 
   FileOutcome Run(const std::filesystem::path& path, bool deleteBackup, FileOperations& files) {
     FileOperations counter;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "batch/ConversionRequest.h"
+#include "batch/OutputPattern.h"
 
 namespace tenkova {
 namespace {
@@ -14,7 +17,7 @@ namespace {
 const PointConversion kIdentity = [](double x, double y) { return ConvertedPoint{x, y, ConversionMethod::Grid}; };
 
 std::string Rewritten(std::string_view line, int digits, const PointConversion& conversion = kIdentity) {
-  const NumberPattern pattern(OutputPatternFor(digits));
+  const NumberPattern pattern = OutputPattern(digits);
   std::string out = "kept:";  // the rewrite appends; what was there stays
   RewriteRecord(line, pattern, conversion, out);
   EXPECT_EQ(out.substr(0, 5), "kept:");
@@ -78,11 +81,40 @@ TEST(RecordRewrite, FourDecimalPatternExamples) {
   EXPECT_EQ(Rewritten("A01,1,P,0,0,", 4, give), "A01,1,P,-12345.6790,123456789.5000,");
 }
 
+// The rewritten record holds exactly the texts the output pattern's
+// reference path gives, whatever path the pattern takes: every number of
+// decimals, on converted values spread over a zone, decimal halves of the
+// written place and the doubles beside them, values beyond the zones and
+// results that round to zero.
+TEST(RecordRewrite, WrittenFieldsAreTheReferenceTexts) {
+  std::mt19937_64 random(613);
+  std::uniform_real_distribution<double> zone(-300000, 300000);
+  std::uniform_int_distribution<std::int64_t> units(-300000000000LL, 300000000000LL);
+  for (int digits = 2; digits <= 6; ++digits) {
+    SCOPED_TRACE(digits);
+    const NumberPattern pattern = OutputPattern(digits);
+    const double scale = std::pow(10.0, digits);
+    for (int i = 0; i < 40000; ++i) {
+      double x = zone(random);
+      double y = zone(random);
+      if (i % 5 == 1) x = (static_cast<double>(units(random)) + 0.5) / scale;
+      if (i % 5 == 2) y = std::nextafter((static_cast<double>(units(random)) + 0.5) / scale, 0.0);
+      if (i % 5 == 3) x = zone(random) * 1e4;
+      if (i % 5 == 4) y = -0.4 / scale;
+      const PointConversion give = [x, y](double, double) { return ConvertedPoint{x, y, ConversionMethod::Grid}; };
+      std::string out;
+      RewriteRecord("A01,1,P,0,0,2.5,", pattern, give, out);
+      ASSERT_EQ(out, "A01,1,P," + pattern.FormatReference(x) + "," + pattern.FormatReference(y) + ",2.5,")
+          << std::hexfloat << x << " " << y;
+    }
+  }
+}
+
 TEST(RecordRewrite, FailureResultIsWrittenAndReported) {
   const PointConversion fail = [](double, double) {
     return ConvertedPoint{kFailedCoordinate, kFailedCoordinate, ConversionMethod::Failed};
   };
-  const NumberPattern pattern(OutputPatternFor(4));
+  const NumberPattern pattern = OutputPattern(4);
   std::string out;
   const RecordRewrite r = RewriteRecord("A01,9,P9,100.5,200.25,3,", pattern, fail, out);
   EXPECT_EQ(out, "A01,9,P9,-9999.0000,-9999.0000,3,");
@@ -94,7 +126,7 @@ TEST(RecordRewrite, FailureResultIsWrittenAndReported) {
 }
 
 TEST(RecordRewrite, MethodOfTheConversionIsTheOutcome) {
-  const NumberPattern pattern(OutputPatternFor(2));
+  const NumberPattern pattern = OutputPattern(2);
   for (ConversionMethod method : {ConversionMethod::Grid, ConversionMethod::Fallback}) {
     const PointConversion shift = [method](double x, double y) { return ConvertedPoint{x + 1, y - 1, method}; };
     std::string out;
@@ -114,7 +146,7 @@ TEST(RecordRewrite, TextThatIsNoNumberNeverReachesTheConversion) {
     ++calls;
     return ConvertedPoint{x, y, ConversionMethod::Grid};
   };
-  const NumberPattern pattern(OutputPatternFor(3));
+  const NumberPattern pattern = OutputPattern(3);
   std::string out;
   const RecordRewrite r = RewriteRecord("A01,1,P1,12.5,-,1,", pattern, counting, out);
   EXPECT_EQ(calls, 0);
@@ -126,7 +158,7 @@ TEST(RecordRewrite, TextThatIsNoNumberNeverReachesTheConversion) {
 }
 
 TEST(RecordRewrite, NonFiniteResultLeavesTheRecordUnchanged) {
-  const NumberPattern pattern(OutputPatternFor(3));
+  const NumberPattern pattern = OutputPattern(3);
   const double kNaN = std::numeric_limits<double>::quiet_NaN();
   const double kInf = std::numeric_limits<double>::infinity();
   for (const auto& [x, y] : {std::pair{kNaN, 1.0}, std::pair{1.0, kInf}, std::pair{-kInf, kNaN}}) {
@@ -141,7 +173,7 @@ TEST(RecordRewrite, NonFiniteResultLeavesTheRecordUnchanged) {
 }
 
 TEST(RecordRewrite, LineThatIsNoRecordIsNotTakenApart) {
-  const NumberPattern pattern(OutputPatternFor(3));
+  const NumberPattern pattern = OutputPattern(3);
   std::string out;
   EXPECT_FALSE(RewriteRecord("A01,1,P1", pattern, kIdentity, out).isRecord);  // nine characters
   EXPECT_FALSE(RewriteRecord("Z00,name,,,,,,,", pattern, kIdentity, out).isRecord);
@@ -171,7 +203,7 @@ TEST(RecordRewrite, RecordThatCannotBeTakenApartIsUnchangedNotIgnored) {
     ++calls;
     return ConvertedPoint{x, y, ConversionMethod::Grid};
   };
-  const NumberPattern pattern(OutputPatternFor(3));
+  const NumberPattern pattern = OutputPattern(3);
   for (const Case& c : cases) {
     std::string out;
     const RecordRewrite r = RewriteRecord(c.line, pattern, counting, out);
@@ -193,7 +225,7 @@ TEST(RecordRewrite, RecordThatCannotBeTakenApartIsUnchangedNotIgnored) {
 // -9999 are taken so; either alone is an ordinary coordinate.
 TEST(RecordRewrite, FailureResultOfAnEarlierRunIsLeftUnchanged) {
   const PointConversion shift = [](double x, double y) { return ConvertedPoint{x + 1, y + 1, ConversionMethod::Grid}; };
-  const NumberPattern pattern(OutputPatternFor(4));
+  const NumberPattern pattern = OutputPattern(4);
   struct Case {
     const char* line;
     bool alreadyFailed;
@@ -214,10 +246,14 @@ TEST(RecordRewrite, FailureResultOfAnEarlierRunIsLeftUnchanged) {
   }
 }
 
+// "#######0." and the decimals as zeros: one integer digit at least, every
+// decimal shown, all integer digits however many.
 TEST(OutputPattern, DecimalsAsZeros) {
-  EXPECT_EQ(OutputPatternFor(2), "#######0.00");
-  EXPECT_EQ(OutputPatternFor(4), "#######0.0000");
-  EXPECT_EQ(OutputPatternFor(6), "#######0.000000");
+  EXPECT_EQ(OutputPattern(2).Format(0.5), "0.50");
+  EXPECT_EQ(OutputPattern(4).Format(-12345.6), "-12345.6000");
+  EXPECT_EQ(OutputPattern(6).Format(123456789.25), "123456789.250000");
+  EXPECT_EQ(OutputPattern(3).Decimals(), 3);
+  EXPECT_TRUE(OutputPattern(5).HasDirectPath());
 }
 
 }  // namespace

@@ -58,7 +58,6 @@ TEST(CheckRequest, AcceptedRequestIsFilledIn) {
   EXPECT_EQ(request->simaPath, s.folder / "site1.sim");
   EXPECT_EQ(request->folderPath, s.folder.path());
   EXPECT_TRUE(request->deleteBackup);
-  EXPECT_EQ(request->outputPattern, "#######0.0000");
 }
 
 TEST(CheckRequest, RefusalsComeInTheirOrder) {
@@ -119,7 +118,6 @@ TEST(CheckRequest, DigitsText) {
     }
     ASSERT_TRUE(request) << c.text;
     EXPECT_EQ(request->digits, c.digits) << c.text;
-    EXPECT_EQ(request->outputPattern, OutputPatternFor(c.digits)) << c.text;
     const std::vector<std::string> asked{std::string("confirm ").append(request_text::kManyDigits)};
     EXPECT_EQ(s.prompt.shown, c.asks ? asked : std::vector<std::string>{}) << c.text;
   }

@@ -36,7 +36,6 @@ ConversionRequest OneFile(const std::filesystem::path& path) {
   request.target = Target::OneFile;
   request.simaPath = path;
   request.digits = 3;
-  request.outputPattern = OutputPatternFor(3);
   return request;
 }
 

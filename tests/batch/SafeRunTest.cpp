@@ -39,7 +39,7 @@ ConversionRequest Folder(const fs::path& folder, bool deleteBackup = false) {
   request.target = Target::Folder;
   request.folderPath = folder;
   request.deleteBackup = deleteBackup;
-  request.outputPattern = OutputPatternFor(3);
+  request.digits = 3;
   return request;
 }
 

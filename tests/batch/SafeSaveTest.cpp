@@ -24,6 +24,7 @@
 #include "ScriptedFileOperations.h"
 #include "TestFiles.h"
 #include "batch/ConversionRequest.h"
+#include "batch/OutputPattern.h"
 #include "batch/FileRewrite.h"
 #include "common/LineReader.h"
 #include "common/Platform.h"
@@ -72,7 +73,7 @@ class ActingDisplay : public RecordingDisplay {
 };
 
 struct Saver {
-  NumberPattern pattern{OutputPatternFor(2)};
+  NumberPattern pattern = OutputPattern(2);
   PointConversion conversion = kAddOne;
 
   FileOutcome Run(const fs::path& path, bool deleteBackup, FileOperations& files, RunDisplay& display) {

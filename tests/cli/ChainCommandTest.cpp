@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "batch/OutputPattern.h"
 #include "cli/CsvReport.h"
 #include "common/NumberPattern.h"
 #include "common/Platform.h"
@@ -37,7 +38,7 @@ class ChainCommandTest : public ::testing::Test {
 
   // What the engine gives with this chain, for expected values.
   ConvertedPoint Expected(bool withParameterFile, bool forward, Point p) {
-    SilentSink sink;
+    QuietSink sink;
     CalcMain engine(sink);
     if (withParameterFile) engine.LoadParameterFile(SmallGrid());
     engine.LoadCorrectionGrids({PathFromUtf8(quake), PathFromUtf8(heights)});
@@ -68,10 +69,10 @@ TEST_F(ChainCommandTest, ConvertRewritesPositionAndHeight) {
                              scratch.Path());
   EXPECT_EQ(r.status, 0) << r.err;
 
-  const NumberPattern four(OutputPatternFor(4));
+  const NumberPattern four = OutputPattern(4);
   const auto xy = [&](double x, double y) {
     const ConvertedPoint p = Expected(true, true, {x, y});
-    return four.Format(p.x) + "," + four.Format(p.y);
+    return four.FormatReference(p.x) + "," + four.FormatReference(p.y);
   };
   EXPECT_EQ(ReadBytes(sim), "G00,01,test,\r\n"
                             "A01,1,P1," + xy(300, 0) + ",12.845,\r\n"
@@ -120,8 +121,8 @@ TEST_F(ChainCommandTest, ConvertWithoutParameterFile) {
              scratch.Path());
   EXPECT_EQ(r.status, 0) << r.err;
   const ConvertedPoint moved = Expected(false, true, {300.1234567, 0.5});
-  const NumberPattern three(OutputPatternFor(3));
-  EXPECT_EQ(ReadBytes(sim), "A01,1,P1," + three.Format(moved.x) + "," + three.Format(moved.y) +
+  const NumberPattern three = OutputPattern(3);
+  EXPECT_EQ(ReadBytes(sim), "A01,1,P1," + three.FormatReference(moved.x) + "," + three.FormatReference(moved.y) +
                                 ",12.345,\r\nA01,2,P2,-250.0,100.0,3.25,\r\n");
   EXPECT_GT(moved.x - 300.1234567, 2.5);  // 0.1" north
   EXPECT_LT(moved.y - 0.5, -4.5);         // 0.2" west
@@ -136,7 +137,7 @@ TEST_F(ChainCommandTest, PointsWritesHeightsAndEachStep) {
   const NumberPattern six("0.000000");
   const auto xy = [&](Point p) {
     const ConvertedPoint c = Expected(true, true, p);
-    return six.Format(c.x) + "\t" + six.Format(c.y);
+    return six.FormatReference(c.x) + "\t" + six.FormatReference(c.y);
   };
   EXPECT_EQ(r.out, xy({300, 0}) + "\t11.000000\tgrid+corrected+corrected\n" + xy({-500, 100}) +
                        "\t1.500000\tgrid+outside+corrected\n" + xy({350.5, 200.25}) +

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "batch/OutputPattern.h"
 #include "cli/CsvReport.h"
 #include "common/Platform.h"
 #include "tests/cli/CliRun.h"
@@ -27,7 +28,7 @@ TEST(CsvReportTest, RowsOfRestoredFilesAreTakenOut) {
   {
     std::FILE* file = OpenFile(path, "wb");
     ASSERT_NE(file, nullptr);
-    CsvReport report(file, path, "#######0.00");
+    CsvReport report(file, path, OutputPattern(2));
     Record(report, kept, 1, "P1");
     Record(report, restored, 1, "Q\"1");  // a quote inside a field
     Record(report, restored, 2, "Q2");
@@ -47,7 +48,7 @@ TEST(CsvReportTest, WithoutRestoredFilesEveryRowStays) {
   const std::filesystem::path path = scratch / "r.csv";
   std::FILE* file = OpenFile(path, "wb");
   ASSERT_NE(file, nullptr);
-  CsvReport report(file, path, "#######0.00");
+  CsvReport report(file, path, OutputPattern(2));
   Record(report, "a.sim", 1, "P1");
   report.OnRecord(RecordEvent{"a.sim", 2, "2", "P2", " 5.5 ", "x", 5.5, std::nan(""), 5.5, std::nan(""),
                               RecordOutcome::Unchanged, ConversionMethod::Grid, {}, {}, {}});

@@ -34,7 +34,7 @@ std::string MethodName(ConversionMethod method) {
 std::string ExpectedLine(TestEngine& engine, Direction direction, Point p, bool slots, bool method) {
   const NumberPattern six("0.000000");
   const ConvertedPoint c = Expected(engine, direction, p);
-  std::string line = six.Format(c.x) + "\t" + six.Format(c.y);
+  std::string line = six.FormatReference(c.x) + "\t" + six.FormatReference(c.y);
   if (slots) {
     const EngineSlots& s = engine->Slots();
     for (const Slot* text : {&s.LatTokyo, &s.LonTokyo, &s.LatJgd, &s.LonJgd, &s.XTokyo, &s.YTokyo, &s.XJgd,

@@ -31,14 +31,14 @@ void WriteFolder(const std::filesystem::path& folder) {
 
 std::string Row(const std::string& file, int line, const std::string& number, const std::string& name,
                 const std::string& before, ConvertedPoint after, Point p, const char* method) {
-  const NumberPattern four(OutputPatternFor(4));
+  const NumberPattern four = OutputPattern(4);
   const NumberPattern input("0.000");
-  const std::string xAfter = four.Format(after.x);
-  const std::string yAfter = four.Format(after.y);
+  const std::string xAfter = four.FormatReference(after.x);
+  const std::string yAfter = four.FormatReference(after.y);
   std::string row = file + "," + std::to_string(line) + "," + number + "," + name + "," + before + "," + xAfter +
                     "," + yAfter + ",";
   if (std::string(method) != "failed") {
-    row += four.Format(*ParseNumber(xAfter) - p.x) + "," + four.Format(*ParseNumber(yAfter) - p.y);
+    row += four.FormatReference(*ParseNumber(xAfter) - p.x) + "," + four.FormatReference(*ParseNumber(yAfter) - p.y);
   } else {
     row += ",";
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/ConversionRequest.h"
+#include "batch/OutputPattern.h"
 #include "common/NumberPattern.h"
 #include "tests/cli/TestEngine.h"
 
@@ -43,12 +44,13 @@ inline ConvertedPoint Expected(TestEngine& engine, Direction direction, Point p)
 // SimaFile after a run in direction with digits decimals.
 inline std::string ConvertedSimaFile(const std::vector<SimaRecord>& records, Direction direction, int digits) {
   TestEngine engine;
-  const NumberPattern output(OutputPatternFor(digits));
+  const NumberPattern output = OutputPattern(digits);
   std::vector<SimaRecord> converted = records;
   std::string text = "G00,01,test,\r\nZ00," + kTraverse + ",\r\nA00,\r\n";
   for (const SimaRecord& r : records) {
     const ConvertedPoint p = Expected(engine, direction, r.point);
-    text += "A01," + r.number + "," + r.name + "," + output.Format(p.x) + "," + output.Format(p.y) + ",12.345,\r\n";
+    text += "A01," + r.number + "," + r.name + "," + output.FormatReference(p.x) + "," + output.FormatReference(p.y) +
+            ",12.345,\r\n";
   }
   text += "A99,\r\nD00,1,route,1,\r\nB01,1," + kKijunten + ",\r\nD99,\r\n";
   return text;

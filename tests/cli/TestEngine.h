@@ -7,6 +7,7 @@
 #include "common/MessageSink.h"
 #include "common/NumberPattern.h"
 #include "datum/CalcMain.h"
+#include "tests/support/QuietSink.h"
 
 namespace tenkova::test {
 
@@ -27,11 +28,6 @@ inline constexpr Point kFarPoint = {50000.0, 0.0};  // outside the grid: fallbac
 // shift has grid values, the second has none.
 inline constexpr Point kEdgePoint = {1287.0, 0.0};
 
-class SilentSink final : public MessageSink {
- public:
-  void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
-};
-
 class TestEngine {
  public:
   TestEngine() : engine_(sink_) {
@@ -42,7 +38,7 @@ class TestEngine {
   CalcMain* operator->() { return &engine_; }
 
  private:
-  SilentSink sink_;
+  QuietSink sink_;
   CalcMain engine_;
 };
 

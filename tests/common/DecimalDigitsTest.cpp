@@ -1,3 +1,7 @@
+// The 15-significant-digit decimal form against std::to_chars with a
+// precision of 15, the reference (ToDecimalDigitsByToChars), on known values,
+// ties and random values over the scaled range.
+
 #include "common/DecimalDigits.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// The direct writers and readers of fixed decimals against the reference
+// paths they stand in for: NumberPattern::FormatReference and ParseNumber,
+// on random values, decimal halves and the limits of each path.
+
 #include "common/FixedDecimals.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +53,7 @@ TEST(FixedDecimals, WrittenTextIsThePatternText) {
       char* end = text;
       if (!WriteFixedDecimals(end, v, shape.decimals, shape.minIntegerDigits)) continue;
       ++written;
-      ASSERT_EQ(std::string(text, end), pattern.Format(v)) << std::hexfloat << v;
+      ASSERT_EQ(std::string(text, end), pattern.FormatReference(v)) << std::hexfloat << v;
     }
     EXPECT_GT(written, 30000);  // the direct path is taken, not declined throughout
   }
@@ -95,7 +99,7 @@ TEST(FixedDecimals, StaysWithinItsRoom) {
       std::memset(text, '*', sizeof text);
       char* end = text;
       if (!WriteFixedDecimals(end, v, shape.decimals, shape.minIntegerDigits)) continue;
-      ASSERT_EQ(std::string(text, end), pattern.Format(v)) << v;
+      ASSERT_EQ(std::string(text, end), pattern.FormatReference(v)) << v;
       for (std::size_t i = kFixedDecimalsRoom; i < sizeof text; ++i) ASSERT_EQ(text[i], '*') << v;
     }
   }

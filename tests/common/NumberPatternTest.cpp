@@ -1,8 +1,17 @@
+// The number patterns: each expected text worked out by hand from the
+// patterns' rules (15-digit rounding, halves away from zero, optional and
+// shown digits, the point that stays), and the direct path against the
+// reference path on many values.
+
 #include "common/NumberPattern.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
 
 namespace tenkova {
 namespace {
@@ -75,11 +84,91 @@ class NumberPatternCases : public ::testing::TestWithParam<PatternCase> {};
 TEST_P(NumberPatternCases, FormatsAsTheRulesSay) {
   const PatternCase& c = GetParam();
   EXPECT_EQ(NumberPattern(c.pattern).Format(c.value), c.expected) << c.where << ": " << c.pattern;
+  EXPECT_EQ(NumberPattern(c.pattern).FormatReference(c.value), c.expected) << c.where << ": " << c.pattern;
   EXPECT_EQ(FormatNumber(c.value, c.pattern), c.expected) << c.where;
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, NumberPatternCases, ::testing::ValuesIn(kCases),
                          [](const auto& param) { return "case" + std::to_string(param.index); });
+
+// A pattern of fixed decimals, every one shown, has a direct path; one with
+// optional decimals, or more than the direct path writes, has not.
+TEST(NumberPattern, RecognisesTheFixedDecimalsShape) {
+  for (const char* pattern : {"0.000000", "######.000000", "#######0.0000", "00.00000", "#.", "00", "###", "#0", "0000",
+                              "#0度", "X=0.00", "0.000000000000000"}) {
+    EXPECT_TRUE(NumberPattern(pattern).HasDirectPath()) << pattern;
+  }
+  for (const char* pattern : {"00.###", "00.###秒", "#.##", "0.0#", "0.0000000000000000"}) {
+    EXPECT_FALSE(NumberPattern(pattern).HasDirectPath()) << pattern;
+  }
+}
+
+// Whatever path FormatTo takes, its text is the reference path's: every
+// shape with a direct path (literals around the number, whole numbers, no
+// digit before the point), on random values, decimal halves (which lie on
+// either side of the half in binary) and the doubles beside them, tiny
+// negatives that round to zero, large values, the failure value and
+// non-finite values. The direct path must be taken for the plain values.
+TEST(NumberPattern, DirectPathGivesTheReferenceText) {
+  const char* const shapes[] = {"0.000000",
+                                "######.000000",
+                                "#######0.00",
+                                "#######0.000",
+                                "#######0.0000",
+                                "#######0.00000",
+                                "#######0.000000",
+                                "00.00000",
+                                "00",
+                                "###",
+                                "#0",
+                                "0000",
+                                "##0度",
+                                "00分",
+                                "X=0.00m",
+                                "#.",
+                                "0.",
+                                "000.000000000"};
+  std::mt19937_64 random(20261220);
+  std::uniform_real_distribution<double> wide(-3e6, 3e6);
+  std::uniform_int_distribution<std::int64_t> units(-3000000000000LL, 3000000000000LL);
+  for (const char* shape : shapes) {
+    SCOPED_TRACE(shape);
+    const NumberPattern pattern(shape);
+    ASSERT_TRUE(pattern.HasDirectPath());
+    const double scale = std::pow(10.0, pattern.Decimals());
+    int direct = 0;
+    for (int i = 0; i < 100000; ++i) {
+      double v = wide(random);
+      if (i % 6 == 1) v = (static_cast<double>(units(random) % 100000000000) + 0.5) / scale;
+      if (i % 6 == 2) v = std::nextafter((static_cast<double>(units(random) % 100000000000) + 0.5) / scale, 0.0);
+      if (i % 6 == 3) v = -static_cast<double>(i % 7) / scale / 3;
+      if (i % 6 == 4) v = static_cast<double>(units(random)) * 1e3;
+      if (i % 6 == 5) v = wide(random) / 1e6;
+      std::uint64_t n = 0;
+      if (pattern.DirectDigits(v, n)) ++direct;
+      ASSERT_EQ(pattern.Format(v), pattern.FormatReference(v)) << std::hexfloat << v;
+    }
+    EXPECT_GT(direct, 30000);  // the halves and the largest values are declined
+    for (const double v : {-9999.0, 0.0, -0.0, 1e300, -1e-300, std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+      ASSERT_EQ(pattern.Format(v), pattern.FormatReference(v)) << v;
+    }
+  }
+}
+
+// DirectDigits gives the whole number the text shows, scaled by the
+// decimals, and declines what the direct path declines.
+TEST(NumberPattern, DirectDigitsAreTheDigitsOfTheText) {
+  const NumberPattern plane("######.000000");
+  std::uint64_t n = 0;
+  ASSERT_TRUE(plane.DirectDigits(-12345.6789012, n));
+  EXPECT_EQ(n, 12345678901u);
+  ASSERT_TRUE(plane.DirectDigits(-0.0000001, n));
+  EXPECT_EQ(n, 0u);
+  EXPECT_FALSE(plane.DirectDigits(0.0000005, n));  // a decimal half: the reference decides
+  EXPECT_FALSE(plane.DirectDigits(std::numeric_limits<double>::quiet_NaN(), n));
+  EXPECT_FALSE(NumberPattern("00.###").DirectDigits(1.5, n));
+}
 
 TEST(NumberPattern, AppendsToExistingText) {
   std::string out = "A01,";

@@ -1,3 +1,7 @@
+// Number text without a pattern: readings against strtod, the nearest
+// double; general texts against printf's %.15g where that is plain
+// decimal notation, and read back to their 15-digit values.
+
 #include "common/NumberText.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,9 @@
+// The engine's two pipelines on small grids made for each test: the expected
+// values come from the stages themselves (a JGD2000 point projected with
+// LatLon2XY, shifted by the grid's uniform correction) and from round
+// trips; the independent reference and PROJ check the same pipelines on
+// random points (tests/reference, tests/proj).
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,8 @@
+// The datum shifts on grids made for each case, with uniform corrections:
+// the expected latitudes and longitudes are the source plus (or minus) the
+// correction, by construction; where the grid has no value, the
+// three-parameter fallback's own result.
+
 #include <gtest/gtest.h>
 
 #include "datum/DatumShift.h"

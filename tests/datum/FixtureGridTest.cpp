@@ -55,7 +55,9 @@ TEST(FixtureGrid, MethodsInsideInTheHoleAndAtTheEdge) {
   // the first 12" east. Where |dL| > 12" a point between them and the grid's
   // east edge fails; where |dL| < 12" one between them and the west edge.
   const double lat = 35.7;
-  const double dL = LookupGridShift(*load.table, lat - 12.0 / 3600, 139.9 - 0.5 / 3600).dL;
+  const std::optional<GridShift> firstLookup = LookupGridShift(*load.table, lat - 12.0 / 3600, 139.9 - 0.5 / 3600);
+  ASSERT_TRUE(firstLookup);
+  const double dL = firstLookup->dL;
   ASSERT_GT(std::fabs(std::fabs(dL) - 12), 0.2) << "the fixture's field leaves no room for the failure";
   const double edge = std::fabs(dL) > 12 ? 139.9 : 139.6;
   const double lonJ = edge - (12 + std::fabs(dL)) / 2 / 3600;

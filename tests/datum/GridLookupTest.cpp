@@ -1,3 +1,8 @@
+// The grid lookup on small tables made for each case: the bilinear values
+// are worked out by hand (10, 11, 12 and 14 at x 0.25, y 0.5 give 11.375),
+// and the index must find exactly the rows the plain search of the table
+// finds, duplicated codes included.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,12 +33,14 @@ std::vector<GridRecord> OneMesh() {
 
 TEST(LookupGridShift, InsideOnTheCornerAndOutside) {
   const GridParameterTable table = MakeTable(OneMesh());
-  const GridShift corner = LookupGridShift(table, 35.5, 139.75);
-  EXPECT_EQ(corner.dB, 10);
-  EXPECT_EQ(corner.dL, -10);
+  const std::optional<GridShift> corner = LookupGridShift(table, 35.5, 139.75);
+  ASSERT_TRUE(corner);
+  EXPECT_EQ(corner->dB, 10);
+  EXPECT_EQ(corner->dL, -10);
   // x = 0.25 of 45", y = 0.5 of 30".
-  const GridShift inside = LookupGridShift(table, 35.5 + 0.5 / 120, 139.75 + 0.25 / 80);
-  EXPECT_NEAR(inside.dB, 11.375, 1e-9);
+  const std::optional<GridShift> inside = LookupGridShift(table, 35.5 + 0.5 / 120, 139.75 + 0.25 / 80);
+  ASSERT_TRUE(inside);
+  EXPECT_NEAR(inside->dB, 11.375, 1e-9);
 
   struct Case {
     const char* name;
@@ -43,17 +50,28 @@ TEST(LookupGridShift, InsideOnTheCornerAndOutside) {
                  {"mesh not in the table", 35.6, 139.75}};
   for (const Case& c : outside) {
     SCOPED_TRACE(c.name);
-    const GridShift s = LookupGridShift(table, c.lat, c.lon);
-    EXPECT_EQ(s.dB, NoGridValue);
-    EXPECT_EQ(s.dL, NoGridValue);
+    EXPECT_EQ(LookupGridShift(table, c.lat, c.lon), NoGridValue);
   }
+}
+
+// "No value" is a value of its own: a correction that happens to equal the
+// engine's failure marker is a correction like any other.
+TEST(LookupGridShift, NoValueIsNoNumber) {
+  const GridParameterTable table = MakeTable(
+      {{53392600, -9999, -9999}, {53392601, -9999, -9999}, {53392610, -9999, -9999}, {53392611, -9999, -9999}});
+  const std::optional<GridShift> shift = LookupGridShift(table, 35.5, 139.75);
+  ASSERT_NE(shift, NoGridValue);
+  EXPECT_EQ(shift->dB, -9999);
+  EXPECT_EQ(shift->dL, -9999);
 }
 
 TEST(LookupGridShift, DomainBoundsAreInclusive) {
   // Meshes at the north-east domain corner 46N 154E.
   const GridParameterTable table =
       MakeTable({{69540000, 1, 2}, {69540001, 1, 2}, {69540010, 1, 2}, {69540011, 1, 2}});
-  EXPECT_EQ(LookupGridShift(table, 46, 154).dB, 1);
+  const std::optional<GridShift> corner = LookupGridShift(table, 46, 154);
+  ASSERT_TRUE(corner);
+  EXPECT_EQ(corner->dB, 1);
 }
 
 TEST(LookupGridShift, AnyMissingCornerGivesNoValue) {
@@ -62,11 +80,9 @@ TEST(LookupGridShift, AnyMissingCornerGivesNoValue) {
     std::vector<GridRecord> records = OneMesh();
     records.erase(records.begin() + static_cast<std::ptrdiff_t>(missing));
     const GridParameterTable table = MakeTable(records);
-    const GridShift s = LookupGridShift(table, 35.5 + 0.1 / 120, 139.75 + 0.1 / 80);
-    EXPECT_EQ(s.dB, NoGridValue);
-    EXPECT_EQ(s.dL, NoGridValue);
+    EXPECT_EQ(LookupGridShift(table, 35.5 + 0.1 / 120, 139.75 + 0.1 / 80), NoGridValue);
   }
-  EXPECT_EQ(LookupGridShift(MakeTable({}), 35.5, 139.75).dB, NoGridValue);
+  EXPECT_EQ(LookupGridShift(MakeTable({}), 35.5, 139.75), NoGridValue);
 }
 
 // The search order written out plainly: the row the table's index must give.
@@ -123,7 +139,9 @@ TEST(LookupGridShift, DuplicatedCodesFollowTheSearchOrder) {
   const double lat = 35.5 + 0.5 / 120;
   const double lon = 139.75 + 0.5 / 80;
   const MeshPosition m = LatLon2MeshCode(lat, lon);
-  EXPECT_EQ(LookupGridShift(table, lat, lon).dB, InterpolateBilinear(10, 11, 32, 14, m.LonFraction, m.LatFraction));
+  const std::optional<GridShift> shift = LookupGridShift(table, lat, lon);
+  ASSERT_TRUE(shift);
+  EXPECT_EQ(shift->dB, InterpolateBilinear(10, 11, 32, 14, m.LonFraction, m.LatFraction));
 }
 
 }  // namespace

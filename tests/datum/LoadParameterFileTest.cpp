@@ -1,3 +1,7 @@
+// Reading parameter files made for each case: the rows are the records as
+// written, the corrections the nearest floats of their decimals (checked
+// against from_chars), and each refusal names the file and its line.
+
 #include <gtest/gtest.h>
 
 #include <bit>

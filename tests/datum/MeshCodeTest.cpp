@@ -1,6 +1,12 @@
+// Mesh codes of points and of lattice corners, worked out by hand from the
+// regional mesh's definition (JIS X 0410: 40' x 1 deg, then 8 x 8, then
+// 10 x 10), with the boundary carries of the method.
+
 #include <gtest/gtest.h>
 
 #include "datum/MeshCode.h"
+
+#include "datum/Territory.h"
 
 namespace tenkova {
 namespace {
@@ -44,6 +50,42 @@ TEST(LatLon2MeshCode, BoundaryCarryLeavesATinyNegativeFraction) {
   EXPECT_NEAR(m.LatFraction, -3.6e-12, 0.1e-12);
   EXPECT_EQ(m.FirstOrder, 5339);
   EXPECT_EQ(m.SecondOrder, 0);
+}
+
+// The lattice of mesh corners against the mesh codes of the corners' own
+// latitude and longitude, over the territory: the code of a corner, and the
+// corner of that code back again. Rows count from the equator, columns from
+// 0 deg of longitude (not from the 100 deg east of the codes' bands).
+TEST(MeshCodeOfCorner, IsTheCodeOfTheMeshWhoseCornerItIs) {
+  for (int i = kTerritorySouth * kMeshRowsPerDegree; i <= kTerritoryNorth * kMeshRowsPerDegree; i += 7) {
+    for (int j = kTerritoryWest * kMeshColumnsPerDegree; j <= kTerritoryEast * kMeshColumnsPerDegree; j += 5) {
+      const std::int32_t code = MeshCodeOfCorner({i, j});
+      ASSERT_EQ(code, LatLon2MeshCode(i / 120.0, j / 80.0).Code) << i << "," << j;
+      const std::optional<MeshCorner> corner = CornerOfMeshCode(code);
+      ASSERT_TRUE(corner) << code;
+      ASSERT_EQ(corner->row, i) << code;
+      ASSERT_EQ(corner->column, j) << code;
+    }
+  }
+  // 35 deg 30 min N, 139 deg 45 min E: row 4260, column 11180.
+  EXPECT_EQ(MeshCodeOfCorner({4260, 11180}), 53392600);
+}
+
+TEST(SplitMeshCode, DigitsAndCodesNotLaidOutAsMeshes) {
+  const std::optional<MeshDigits> d = SplitMeshCode(53393599);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->p, 53);
+  EXPECT_EQ(d->u, 39);
+  EXPECT_EQ(d->q, 3);
+  EXPECT_EQ(d->v, 5);
+  EXPECT_EQ(d->r, 9);
+  EXPECT_EQ(d->w, 9);
+  EXPECT_EQ(ComposeMeshCode(*d), 53393599);
+  for (const std::int32_t code : {-1, 100000000, 53398000, 53390800, 53399999}) {
+    EXPECT_FALSE(SplitMeshCode(code)) << code;
+    EXPECT_FALSE(CornerOfMeshCode(code)) << code;
+  }
+  EXPECT_TRUE(SplitMeshCode(0));  // short codes are codes of the first bands
 }
 
 }  // namespace

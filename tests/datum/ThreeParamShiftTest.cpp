@@ -1,3 +1,8 @@
+// The three-parameter fallback: the shift at 35 N 139 E (+11.86",
+// -11.31", +35.5 m of height on GRS-80) is the method's worked example, and
+// PROJ's cart / helmert / inverse cart gives it too (+11.8622", -11.3119",
+// 35.488 m); tests/proj/ThreeParamVsProjTest compares it over all of Japan.
+
 #include <gtest/gtest.h>
 
 #include <cmath>

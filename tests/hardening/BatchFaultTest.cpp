@@ -14,6 +14,7 @@
 #include "batch/ConversionRequest.h"
 #include "batch/RunConversion.h"
 #include "tests/hardening/SyntheticData.h"
+#include "tests/support/QuietDisplay.h"
 
 namespace tenkova::hardening {
 namespace {
@@ -21,21 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // Deletes the victim at the moment the run announces its rewrite.
-class DeletingDisplay : public RunDisplay {
+class DeletingDisplay : public test::QuietDisplay {
  public:
   explicit DeletingDisplay(fs::path victim) : victim_(std::move(victim)) {}
   void SetStatus(std::string_view text) override {
     const std::string converting = victim_.string() + " を変換中...";
     if (text == converting) deleted_ = fs::remove(victim_);
   }
-  void SetBusy(bool) override {}
-  void Repaint() override {}
-  void SetFileProgress(std::int32_t, std::int32_t, std::int32_t) override {}
-  void ShowFileProgress(bool) override {}
-  void SetLineProgress(std::int32_t, std::int32_t, std::int32_t) override {}
-  void ShowLineProgress(bool) override {}
   void ShowMessage(std::string_view text) override { messages += std::string(text) + "\n"; }
-  void ClearTarget(Target) override {}
 
   bool deleted_ = false;
   std::string messages;
@@ -58,7 +52,6 @@ TEST(VanishedFile, BetweenTheCountAndTheRewriteIsNamedAndTheRunGoesOn) {
   request.zone = 9;
   request.target = Target::Folder;
   request.folderPath = folder;
-  request.outputPattern = OutputPatternFor(3);
   DeletingDisplay display(folder / "b.sim");
   const RunSummary summary = RunConversion(request, display, Shifted, Shifted);
 
@@ -88,7 +81,6 @@ TEST(SimaNameThatIsAFolder, AsTheOneFileTargetIsNamedAndLeftAlone) {
   request.zone = 9;
   request.target = Target::OneFile;
   request.simaPath = fake;
-  request.outputPattern = OutputPatternFor(3);
   DeletingDisplay display(folder / "none");
   const RunSummary summary = RunConversion(request, display, Shifted, Shifted);
 

@@ -7,6 +7,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "datum/MeshCode.h"
+
 namespace tenkova::hardening {
 
 namespace {
@@ -42,28 +44,26 @@ std::string SimaFile(std::int32_t records, std::uint32_t seed, double halfWidth)
   return out;
 }
 
-std::int32_t MeshCode(std::int32_t latIndex, std::int32_t lonIndex) {
-  const std::int32_t p = latIndex / 80, q = latIndex % 80 / 10, r = latIndex % 10;
-  const std::int32_t u = lonIndex / 80, v = lonIndex % 80 / 10, w = lonIndex % 10;
-  return (p * 100 + u) * 10000 + (q * 10 + v) * 100 + r * 10 + w;
-}
-
 std::string GridFile(double latSouth, double latNorth, double lonWest, double lonEast) {
   std::string out = "JGD2000-TokyoDatum Ver.2.1.2 (synthetic test grid, not for survey use)\r\n";
   out += "MeshCode dB(sec) dL(sec)\r\n";
-  const auto latFrom = static_cast<std::int32_t>(std::lround(latSouth * 120));
-  const auto latTo = static_cast<std::int32_t>(std::lround(latNorth * 120));
-  const auto lonFrom = static_cast<std::int32_t>(std::lround((lonWest - 100) * 80));
-  const auto lonTo = static_cast<std::int32_t>(std::lround((lonEast - 100) * 80));
+  // Rows from the equator, columns from 100 deg east: the lattice of mesh
+  // corners counts its columns from 0 deg.
+  constexpr std::int32_t kColumnOf100East = 100 * kMeshColumnsPerDegree;
+  const auto latFrom = static_cast<std::int32_t>(std::lround(latSouth * kMeshRowsPerDegree));
+  const auto latTo = static_cast<std::int32_t>(std::lround(latNorth * kMeshRowsPerDegree));
+  const auto lonFrom = static_cast<std::int32_t>(std::lround((lonWest - 100) * kMeshColumnsPerDegree));
+  const auto lonTo = static_cast<std::int32_t>(std::lround((lonEast - 100) * kMeshColumnsPerDegree));
   // Mesh-code order: first-order band, second-order, then third-order digits;
   // collect and sort to keep it simple.
   std::map<std::int32_t, std::pair<double, double>> rows;
   for (std::int32_t i = latFrom; i < latTo; ++i) {
     for (std::int32_t j = lonFrom; j < lonTo; ++j) {
-      const double lat = i / 120.0, lon = 100 + j / 80.0;
+      const double lat = i / static_cast<double>(kMeshRowsPerDegree);
+      const double lon = 100 + j / static_cast<double>(kMeshColumnsPerDegree);
       const double dB = 11.6 + 0.35 * (lat - 36) + 0.02 * std::sin(lon * 9);
       const double dL = -11.8 + 0.25 * (lon - 139.8) - 0.03 * std::cos(lat * 7);
-      rows[MeshCode(i, j)] = {dB, dL};
+      rows[MeshCodeOfCorner({i, kColumnOf100East + j})] = {dB, dL};
     }
   }
   char line[64];

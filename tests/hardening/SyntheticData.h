@@ -25,10 +25,6 @@ std::string GridFile(double latSouth, double latNorth, double lonWest, double lo
 // point SimaFile makes with the default half width, with margin.
 std::string ZoneNineGrid();
 
-// The eight-digit third-order mesh code of the mesh whose south-west corner
-// is latIndex * 30" north and lonIndex * 45" east of 0N, 100E.
-std::int32_t MeshCode(std::int32_t latIndex, std::int32_t lonIndex);
-
 // Every file directly in a folder, name to bytes.
 using FolderBytes = std::map<std::string, std::string>;
 FolderBytes ReadFolder(const std::filesystem::path& folder);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/Platform.h"
+#include "datum/MeshCode.h"
 
 namespace tenkova {
 
@@ -33,12 +34,10 @@ bool WriteDigitGrid(const std::filesystem::path& path) {
   char line[64];
   for (int row = 0; row < kRows; ++row) {
     const int latUnits = kSouthRow + row;  // 30" steps from the equator
-    const int p = latUnits / 80, q = latUnits % 80 / 10, r = latUnits % 10;
     for (int column = 0; column < kColumns; ++column) {
       if (IsHole(row, column)) continue;
-      const int lonUnits = kWestColumn + column;  // 45" steps from 100°E
-      const int u = lonUnits / 80, v = lonUnits % 80 / 10, w = lonUnits % 10;
-      const long code = p * 1000000L + u * 10000L + q * 1000L + v * 100L + r * 10L + w;
+      const int lonUnits = kWestColumn + column;  // 45" steps from 100°E; the lattice counts from 0°
+      const long code = MeshCodeOfCorner({latUnits, 100 * kMeshColumnsPerDegree + lonUnits});
       // A smooth field with a small irregular part, in 1e-5 seconds of arc.
       const long dB = 1000000L + 1000L * row + 37L * column + (row * column) % 97;
       const long dL = -(800000L + 500L * column + 41L * row + (row * 7 + column * 3) % 89);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/platform/JapaneseNames.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace tenkova {
@@ -21,11 +22,9 @@ using test::ScratchFolder;
 
 namespace fs = std::filesystem;
 
-// u8"現場１" (the last character is the full-width digit one) and
-// u8"測点データ.sim", as UTF-8 bytes so that the test does not rely on the
-// compiler's source character set.
-const std::string kFolderName = "\xE7\x8F\xBE\xE5\xA0\xB4\xEF\xBC\x91";
-const std::string kFileName = "\xE6\xB8\xAC\xE7\x82\xB9\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.sim";
+// 現場１ and 測点データ.sim.
+const std::string& kFolderName = test::kJapaneseFolderName;
+const std::string kFileName = test::kJapaneseFileStem + ".sim";
 
 std::string ReadBytes(const fs::path& path) {
   std::string bytes;

@@ -13,6 +13,8 @@
 
 #include "batch/RunConversion.h"
 #include "common/Platform.h"
+#include "tests/platform/JapaneseNames.h"
+#include "tests/support/QuietDisplay.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace tenkova {
@@ -22,9 +24,9 @@ using test::ScratchFolder;
 
 namespace fs = std::filesystem;
 
-// u8"現場１", u8"測点データ" as UTF-8 bytes.
-const std::string kFolderName = "\xE7\x8F\xBE\xE5\xA0\xB4\xEF\xBC\x91";
-const std::string kStem = "\xE6\xB8\xAC\xE7\x82\xB9\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF";
+// 現場１ and 測点データ.
+const std::string& kFolderName = test::kJapaneseFolderName;
+const std::string& kStem = test::kJapaneseFileStem;
 
 // A SIMA file in CP932: the site name 現場１ and the point name 基準点.
 const std::string kBefore =
@@ -36,17 +38,10 @@ const std::string kAfter =
     "A01,1,\x8A\xEE\x8F\x80\x93\x5F,-12344.178,23454.539,12.345,\r\n"
     "Z00,end\r\n";
 
-class StatusLog final : public RunDisplay {
+class StatusLog final : public test::QuietDisplay {
  public:
   void SetStatus(std::string_view text) override { statuses.emplace_back(text); }
-  void SetBusy(bool) override {}
-  void Repaint() override {}
-  void SetFileProgress(std::int32_t, std::int32_t, std::int32_t) override {}
-  void ShowFileProgress(bool) override {}
-  void SetLineProgress(std::int32_t, std::int32_t, std::int32_t) override {}
-  void ShowLineProgress(bool) override {}
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-  void ClearTarget(Target) override {}
 
   std::vector<std::string> statuses;
   std::vector<std::string> messages;
@@ -92,7 +87,6 @@ TEST_P(JapaneseRun, ConvertsAndNamesTheFile) {
   ConversionRequest request;
   request.zone = 9;
   request.digits = 3;
-  request.outputPattern = OutputPatternFor(3);
   request.target = c.target;
   request.simaPath = file;
   request.folderPath = folder;

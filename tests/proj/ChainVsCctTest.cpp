@@ -36,8 +36,9 @@
 #include "datum/GridLookup.h"
 #include "tests/proj/Largest.h"
 #include "tests/proj/ProjReference.h"
-#include "tests/proj/SlotText.h"
+#include "tests/proj/SlotReading.h"
 #include "tests/proj/ZoneOrigins.h"
+#include "tests/support/QuietSink.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/ParToNtv2.h"
 #include "tools/SyntheticCorrections.h"
@@ -49,11 +50,6 @@ namespace {
 constexpr double kMillimetre = 0.001;
 constexpr int kPoints = 3000;  // per direction
 constexpr int kZoneIndices[] = {7, 8, 9};  // zones VIII, IX and X
-
-class QuietSink : public MessageSink {
- public:
-  void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
-};
 
 struct PlanePoint {
   double x = 0, y = 0;  // northing, easting (metres)

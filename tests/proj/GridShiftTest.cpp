@@ -30,8 +30,9 @@
 #include "datum/LoadParameterFile.h"
 #include "tests/proj/Largest.h"
 #include "tests/proj/ProjReference.h"
-#include "tests/proj/SlotText.h"
+#include "tests/proj/SlotReading.h"
 #include "tests/proj/ZoneOrigins.h"
+#include "tests/support/QuietSink.h"
 #include "tools/ParToNtv2.h"
 
 namespace tenkova::test {
@@ -41,11 +42,6 @@ constexpr double kSecondsPerDegree = 3600;
 constexpr double kToleranceSeconds = 1e-5;
 constexpr int kGridPoints = 20000;      // points inside the grid to compare
 constexpr int kMostDraws = 10 * kGridPoints;  // the grid covers part of its box
-
-class QuietSink : public MessageSink {
- public:
-  void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
-};
 
 // The zone (1 to 13: the main islands' zones) whose central meridian is
 // nearest to lon.
@@ -124,9 +120,10 @@ TEST(GridShiftVsHgridshift, ForwardShiftAgreesWithinTenMicroArcSeconds) {
     const double forward = AngleSeconds(latJ, lonJ, reference.second, reference.first);
     EXPECT_LT(forward, kToleranceSeconds);
     TakeLargest(largestForward, forward);
-    const GridShift correction = LookupGridShift(*table.table, latT, lonT);
-    const double lookup = AngleSeconds(latT + correction.dB / kSecondsPerDegree,
-                                       lonT + correction.dL / kSecondsPerDegree, reference.second, reference.first);
+    const std::optional<GridShift> correction = LookupGridShift(*table.table, latT, lonT);
+    ASSERT_TRUE(correction);
+    const double lookup = AngleSeconds(latT + correction->dB / kSecondsPerDegree,
+                                       lonT + correction->dL / kSecondsPerDegree, reference.second, reference.first);
     EXPECT_LT(lookup, kToleranceSeconds);
     TakeLargest(largestLookup, lookup);
 

@@ -33,9 +33,10 @@
 #include "datum/CalcMain.h"
 #include "tests/proj/Largest.h"
 #include "tests/proj/ProjReference.h"
-#include "tests/proj/SlotText.h"
-#include "tests/support/ScratchFolder.h"
+#include "tests/proj/SlotReading.h"
 #include "tests/proj/ZoneOrigins.h"
+#include "tests/support/QuietSink.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace tenkova::test {
 namespace {
@@ -43,11 +44,6 @@ namespace {
 constexpr double kMillimetre = 0.001;
 constexpr double kProjectionToleranceMetres = 1 * kMillimetre;
 constexpr double kFallbackToleranceSeconds = 1e-5;
-
-class QuietSink : public MessageSink {
- public:
-  void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
-};
 
 // Lattice: 13 latitudes by 13 longitudes over the zone's extent, each point
 // moved by a few arc-seconds so that its angles are not whole seconds (the

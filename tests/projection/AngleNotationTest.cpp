@@ -1,3 +1,7 @@
+// The angle notation: packed degree-minute-second numbers and their slot
+// texts, worked out by hand from the notation's rules (the carry of seconds
+// that would show as 60, the empty degree piece of "###", the sign text).
+
 #include <gtest/gtest.h>
 
 #include <cmath>

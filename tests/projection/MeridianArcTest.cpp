@@ -1,3 +1,11 @@
+// The meridian-arc series and the zone origins. The ellipsoids' derived
+// fields and the series' coefficients are the double-precision results of
+// their formulas in their written order; the arc lengths at 36, 44 and 90
+// degrees are PROJ's meridian distances on both ellipsoids to the
+// micrometre (a transverse Mercator at the equator with scale 1, on its
+// central meridian). The zone origins are those of the zone table, the same
+// in PROJ's EPSG:2443-2461 (JGD2000) and EPSG:30161-30179 (Tokyo).
+
 #include <gtest/gtest.h>
 
 #include <charconv>

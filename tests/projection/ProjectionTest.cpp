@@ -1,3 +1,11 @@
+// Both projections on their check points (the origin of zone IX, and points
+// of zones I, IX and XII on both ellipsoids): the method's published check
+// values, which PROJ's exact transverse Mercator gives to the same five
+// decimals of a second and six decimals of a metre (cct with the zones'
+// origins, k0 0.9999 and the ellipsoids by their parameters). Round trips
+// over every zone, within the slots' rounding, and the failures that never
+// write a number.
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,8 @@
+// The slot hand-overs: texts worked out by hand from the number patterns'
+// rules, and every direct path against the reference path (the patterns'
+// FormatToReference, the general reader ParseNumber) on hundreds of
+// thousands of values, decimal halves among them.
+
 #include <gtest/gtest.h>
 
 #include <bit>

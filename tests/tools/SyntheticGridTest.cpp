@@ -13,14 +13,6 @@
 namespace tenkova {
 namespace {
 
-TEST(SyntheticGrid, CornerCodesAreTheMeshCodesOfTheCorners) {
-  for (int i = 20 * 120; i <= 46 * 120; i += 7) {
-    for (int j = 120 * 80; j <= 154 * 80; j += 5) {
-      ASSERT_EQ(MeshCodeOfCorner(i, j), LatLon2MeshCode(i / 120.0, j / 80.0).Code) << i << "," << j;
-    }
-  }
-}
-
 TEST(SyntheticGrid, DeterministicFieldOfRealisticSizeWithHolesAndShuffle) {
   SyntheticGridOptions options;
   options.areas = {{35.5, 35.8, 139.5, 139.9}};

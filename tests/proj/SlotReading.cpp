@@ -1,4 +1,4 @@
-#include "tests/proj/SlotText.h"
+#include "tests/proj/SlotReading.h"
 
 #include "common/NumberText.h"
 
