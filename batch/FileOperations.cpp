@@ -31,7 +31,6 @@ std::error_code FileOperations::Close(std::FILE* file) {
   return error;
 }
 
-
 std::error_code FileOperations::Remove(const std::filesystem::path& path) {
   std::error_code error;
   std::filesystem::remove(path, error);

@@ -214,7 +214,7 @@ std::error_code MoveBackupAside(const fs::path& backup, FileOperations& files) {
     candidate += std::to_string(n);
     FileInfo taken;
     const std::error_code looked = files.InspectEntry(candidate, taken);
-    if (!looked) continue;  // that name is taken
+    if (!looked) continue;                  // that name is taken
     if (!IsMissing(looked)) return looked;  // the real reason: a name too long, a folder that cannot be searched
     const std::error_code error = files.RenameNoReplace(backup, candidate);
     if (!error) return {};
@@ -381,10 +381,9 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
           const RecordFields& f = record.fields;
           const std::string_view heightAfter =
               record.height == HeightOutcome::Corrected ? std::string_view(record.heightAfter) : record.heightText;
-          settings.observer->OnRecord(RecordEvent{path, i, f.pointNumber, f.pointName, f.xText, f.yText,
-                                                  record.xBefore, record.yBefore, record.xAfter, record.yAfter,
-                                                  record.outcome, record.method, record.corrections,
-                                                  record.heightText, heightAfter});
+          settings.observer->OnRecord(RecordEvent{path, i, f.pointNumber, f.pointName, f.xText, f.yText, record.xBefore,
+                                                  record.yBefore, record.xAfter, record.yAfter, record.outcome,
+                                                  record.method, record.corrections, record.heightText, heightAfter});
         }
       }
       if (buffer.size() >= kWriteBlock) flush();
@@ -409,8 +408,8 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
   // What was read is the whole file as it was opened: same size, same time,
   // and the bytes up to its end.
   FileInfo after;
-  bool changed = files.InspectOpen(in.file, after) || !SameContentsAsBefore(before, after) ||
-                 reader.BytesRead() != before.size;
+  bool changed =
+      files.InspectOpen(in.file, after) || !SameContentsAsBefore(before, after) || reader.BytesRead() != before.size;
   in.Close();
 
   // The backup is kept when asked for, when a record was left unchanged or
@@ -425,8 +424,8 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
   if (!error) error = converted.Finish(before, false, true);
   if (error) {
     display.ShowLineProgress(false);
-    return Failure(outcome, Text(path) + " の変換後の内容をﾃﾞｨｽｸに書き込めないため、変換しませんでした" + Reason(error) +
-                                "。" + Text(path) + " は元のままです");
+    return Failure(outcome, Text(path) + " の変換後の内容をﾃﾞｨｽｸに書き込めないため、変換しませんでした" +
+                                Reason(error) + "。" + Text(path) + " は元のままです");
   }
   const auto placeBackup = [&]() -> std::error_code {
     const std::error_code placed = PlaceBackup(copy.path(), backup, files);
@@ -454,8 +453,8 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
   if (changed) {
     if (!keepBackup) placeBackup();
     display.ShowLineProgress(false);
-    std::string text = Text(path) + " は変換中にほかのﾌﾟﾛｸﾞﾗﾑによって変更されたため、変換しませんでした。" + Text(path) +
-                       " はそのﾌﾟﾛｸﾞﾗﾑが残した内容のままです";
+    std::string text = Text(path) + " は変換中にほかのﾌﾟﾛｸﾞﾗﾑによって変更されたため、変換しませんでした。" +
+                       Text(path) + " はそのﾌﾟﾛｸﾞﾗﾑが残した内容のままです";
     if (outcome.backupKept) text += "。変換前に読み込んだ内容はﾊﾞｯｸｱｯﾌﾟ " + Text(backup) + " にあります";
     return Failure(outcome, text);
   }
@@ -475,7 +474,8 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
     if (error) outcome.error = "ﾊﾞｯｸｱｯﾌﾟを削除できませんでした" + Reason(error);
   }
   if (before.links > 1) {
-    outcome.notice = Text(path) + " にはほかの名前 (ﾊｰﾄﾞﾘﾝｸ) もあります。変換したのはこの名前だけで、ほかの名前は元の内容のままです";
+    outcome.notice =
+        Text(path) + " にはほかの名前 (ﾊｰﾄﾞﾘﾝｸ) もあります。変換したのはこの名前だけで、ほかの名前は元の内容のままです";
   }
   display.ShowLineProgress(false);
   return outcome;

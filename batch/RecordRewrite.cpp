@@ -43,8 +43,7 @@ namespace {
 
 // The fields of a record without all five commas: each runs from its comma
 // to the next one, or to the end of the line; those after that are empty.
-void SplitAsFarAsTheCommasGo(std::string_view line, const std::size_t* comma, std::size_t found,
-                             RecordFields& fields) {
+void SplitAsFarAsTheCommasGo(std::string_view line, const std::size_t* comma, std::size_t found, RecordFields& fields) {
   std::string_view* pieces[] = {&fields.pointNumber, &fields.pointName, &fields.xText, &fields.yText};
   fields = RecordFields();
   for (std::size_t k = 0; k < 4 && k < found; ++k) {

@@ -45,10 +45,10 @@ enum class HeightOutcome : std::uint8_t {
 
 // What the rewrite made of one line.
 struct RecordRewrite {
-  bool isRecord = false;  // an A01 record (IsA01Record): every one is counted in some outcome
-  bool split = false;     // taken apart into its fields
+  bool isRecord = false;       // an A01 record (IsA01Record): every one is counted in some outcome
+  bool split = false;          // taken apart into its fields
   bool alreadyFailed = false;  // X and Y both the failure result already: left unchanged
-  RecordFields fields;    // valid when isRecord (as far as its commas go when not split)
+  RecordFields fields;         // valid when isRecord (as far as its commas go when not split)
   RecordOutcome outcome = RecordOutcome::Unchanged;
   double xBefore = 0;  // as read; NaN when the text is not a number (or not there)
   double yBefore = 0;

@@ -5,8 +5,8 @@
 
 #include "batch/FileOperations.h"
 #include "batch/FileRewrite.h"
-#include "batch/FolderLocks.h"
 #include "batch/FolderListing.h"
+#include "batch/FolderLocks.h"
 #include "batch/OutputPattern.h"
 #include "batch/RunReport.h"
 #include "batch/RunTexts.h"
@@ -113,8 +113,8 @@ void MarkOtherNames(std::vector<FileOutcome>& table, FileOperations& files) {
       for (const auto& [other, index] : seen) {
         if (!SameIdentity(other, info)) continue;
         entry.status = FileStatus::Duplicate;
-        entry.notice = PathToUtf8(entry.path) + " は " + PathToUtf8(table[index].path) +
-                       " と同じﾌｧｲﾙ (ﾘﾝｸ) のため、" + PathToUtf8(table[index].path) + " として一度だけ変換します";
+        entry.notice = PathToUtf8(entry.path) + " は " + PathToUtf8(table[index].path) + " と同じﾌｧｲﾙ (ﾘﾝｸ) のため、" +
+                       PathToUtf8(table[index].path) + " として一度だけ変換します";
         duplicate = true;
         break;
       }

@@ -25,8 +25,8 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display,
 
 // The same run with the folder locks it adds to given: a caller that writes
 // a file of its own beside the run's (a report) locks that folder first.
-RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display,
-                         const PointConversion& tokyoToJgd, const PointConversion& jgdToTokyo,
-                         RecordObserver* observer, FileOperations& files, FolderLocks& locks);
+RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
+                         const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
+                         FolderLocks& locks);
 
 }  // namespace tenkova

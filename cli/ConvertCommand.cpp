@@ -101,9 +101,8 @@ std::error_code PlaceReport(const ReportFile& report) {
   std::FILE* file = OpenFile(report.temporary.path, "r+b");
   if (!file) return std::error_code(errno ? errno : EIO, std::generic_category());
   FileInfo existing;
-  std::error_code error = InspectFile(report.destination, existing)
-                              ? GiveNewFilePermissions(file)
-                              : KeepAttributes(file, existing, false);
+  std::error_code error =
+      InspectFile(report.destination, existing) ? GiveNewFilePermissions(file) : KeepAttributes(file, existing, false);
   if (!error) error = SyncFile(file);
   if (std::fclose(file) != 0 && !error) error = std::error_code(errno ? errno : EIO, std::generic_category());
   if (!error) error = ReplaceAtomically(report.temporary.path, report.destination);
@@ -151,8 +150,8 @@ int RunConvert(const ConvertOptions& options) {
       WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙを作成できません: " + options.reportFile + ": " + ErrorText(error));
       return kExitFailure;
     }
-    report = std::make_unique<CsvReport>(reportFile.temporary.file, reportFile.temporary.path, OutputPattern(request->digits),
-                                         &run.chain);
+    report = std::make_unique<CsvReport>(reportFile.temporary.file, reportFile.temporary.path,
+                                         OutputPattern(request->digits), &run.chain);
   }
   const std::string chainText = ChainText(run.chain);
   for (std::size_t from = 0; from < chainText.size();) {

@@ -6,9 +6,9 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -89,9 +89,9 @@ std::error_code FromHandle(HANDLE handle, FileInfo& info) {
 }
 
 std::error_code InspectPath(const std::filesystem::path& path, FileInfo& info, DWORD flags) {
-  const HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+  const HANDLE handle =
+      ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   const std::error_code error = FromHandle(handle, info);
   ::CloseHandle(handle);
@@ -393,7 +393,8 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
   error_ = std::error_code(static_cast<int>(code), std::system_category());
   // A lock file being deleted by the run that held it refuses access.
   const bool exists = ::GetFileAttributesW(lockFile.c_str()) != INVALID_FILE_ATTRIBUTES;
-  state_ = code == ERROR_SHARING_VIOLATION || (code == ERROR_ACCESS_DENIED && exists) ? State::Busy : State::Unavailable;
+  state_ =
+      code == ERROR_SHARING_VIOLATION || (code == ERROR_ACCESS_DENIED && exists) ? State::Busy : State::Unavailable;
 #else
   descriptor_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor_ < 0) {

@@ -25,16 +25,16 @@ namespace tenkova {
 
 // What the system says about one file.
 struct FileInfo {
-  std::uint64_t device = 0;  // the volume; with index, the file's identity
-  std::uint64_t index = 0;   // inode (POSIX), file index (Windows)
-  std::uint64_t size = 0;    // bytes
+  std::uint64_t device = 0;   // the volume; with index, the file's identity
+  std::uint64_t index = 0;    // inode (POSIX), file index (Windows)
+  std::uint64_t size = 0;     // bytes
   std::int64_t modified = 0;  // last modification, nanoseconds since 1970 (Windows: 100 ns steps)
   std::uint32_t mode = 0;     // POSIX permission bits (07777); Windows file attributes
   std::uint32_t owner = 0;    // POSIX user and group; 0 on Windows
   std::uint32_t group = 0;
-  std::uint64_t links = 1;   // names of the file (hard links)
-  bool regular = false;      // an ordinary file (not a folder, link, device, ...)
-  bool symlink = false;      // InspectEntry only: the name itself is a symbolic link
+  std::uint64_t links = 1;  // names of the file (hard links)
+  bool regular = false;     // an ordinary file (not a folder, link, device, ...)
+  bool symlink = false;     // InspectEntry only: the name itself is a symbolic link
 };
 
 // The same file (identity: volume and index).
@@ -59,7 +59,7 @@ std::error_code InspectOpenFile(std::FILE* file, FileInfo& info);
 
 // A new file created for this run alone.
 struct TemporaryFile {
-  std::FILE* file = nullptr;    // open for reading and writing, binary
+  std::FILE* file = nullptr;   // open for reading and writing, binary
   std::filesystem::path path;  // empty when none was made
 };
 

@@ -122,15 +122,15 @@ struct Moment {
 
 TEST(Crash, AtEveryMomentOfSavingOneFile) {
   const Moment moments[] = {
-      {"Write", 3, "before", false, 0, false},           // both copies half written
-      {"Sync", 1, "before", false, 0, false},            // the backup's copy complete, not synced
-      {"Close", 2, "after", false, 0, false},            // both complete and closed
+      {"Write", 3, "before", false, 0, false},            // both copies half written
+      {"Sync", 1, "before", false, 0, false},             // the backup's copy complete, not synced
+      {"Close", 2, "after", false, 0, false},             // both complete and closed
       {"RenameNoReplace", 1, "before", false, 0, false},  // the backup about to be named
       {"RenameNoReplace", 1, "after", false, 0, true},    // named; the file not yet replaced
       {"Replace", 1, "before", false, 0, true},
       {"Replace", 1, "after", false, 1, true},
-      {"Replace", 1, "before", true, 0, false},           // deletion asked for: no backup is named
-      {"Replace", 1, "after", true, 1, false},            // replaced, the copy not yet removed
+      {"Replace", 1, "before", true, 0, false},  // deletion asked for: no backup is named
+      {"Replace", 1, "after", true, 1, false},   // replaced, the copy not yet removed
   };
   for (const Moment& m : moments) {
     SCOPED_TRACE(std::string(m.when) + " " + m.operation + " " + std::to_string(m.at) +

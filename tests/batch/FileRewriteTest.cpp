@@ -283,12 +283,11 @@ TEST(RewriteFile, BackupStaysForUnchangedOrFailedRecordsEvenWhenDeletionWasChose
     ConversionMethod method;
     bool kept;
   };
-  const Case cases[] = {{"A01,1,P,1,2,", ConversionMethod::Grid, false},
-                        {"A01,1,P,1,2,", ConversionMethod::Fallback, false},
-                        {"A01,1,P,1,2,", ConversionMethod::Failed, true},
-                        {"A01,1,P,,2,", ConversionMethod::Grid, true},
-                        {"A01,1,P,1,2", ConversionMethod::Grid, true},  // no comma after Y
-                        {"A01,1,P,-9999,-9999,", ConversionMethod::Grid, true}};
+  const Case cases[] = {
+      {"A01,1,P,1,2,", ConversionMethod::Grid, false},       {"A01,1,P,1,2,", ConversionMethod::Fallback, false},
+      {"A01,1,P,1,2,", ConversionMethod::Failed, true},      {"A01,1,P,,2,", ConversionMethod::Grid, true},
+      {"A01,1,P,1,2", ConversionMethod::Grid, true},  // no comma after Y
+      {"A01,1,P,-9999,-9999,", ConversionMethod::Grid, true}};
   for (const Case& c : cases) {
     TempFolder folder;
     WriteBytes(folder / "a.sim", std::string(c.record) + "\r\n");

@@ -193,9 +193,9 @@ TEST(RecordRewrite, RecordThatCannotBeTakenApartIsUnchangedNotIgnored) {
   };
   const Case cases[] = {
       {"A01,1,P1,-12345.678,23456.789", "1", "P1", "-12345.678", "23456.789"},  // no comma after Y
-      {"A01,1,P1,5", "1", "P1", "5", ""},                                        // none after X
-      {"A01,1,P1234", "1", "P1234", "", ""},                                     // none after the name
-      {"A01 1 P1 5 6", "", "", "", ""},                                          // none at all
+      {"A01,1,P1,5", "1", "P1", "5", ""},                                       // none after X
+      {"A01,1,P1234", "1", "P1234", "", ""},                                    // none after the name
+      {"A01 1 P1 5 6", "", "", "", ""},                                         // none at all
       {"a01,22,\x93\x5f\x82\x50,1", "22", "\x93\x5f\x82\x50", "1", ""},
   };
   int calls = 0;

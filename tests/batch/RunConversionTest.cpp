@@ -276,23 +276,26 @@ TEST(RunConversion, EndOfRunMessageListsWhatTheGridDidNotConvert) {
   EXPECT_EQ(summary.converted, 3);
   ASSERT_EQ(display.messages.size(), 1u);
   EXPECT_EQ(display.calls.back(), "message " + display.messages[0]);
-  EXPECT_EQ(display.messages[0], "ﾊﾟﾗﾒｰﾀﾌｧｲﾙの格子で変換できなかった座標ﾃﾞｰﾀがあります\n"
-                                 "\n" +
-                                     Utf8(folder / "b.sim") +
-                                     "\n"
-                                     "  3 ﾊﾟﾗﾒｰﾀ変換 (格子の範囲外、精度が低い): 2 点\n"
-                                     "\n" +
-                                     Utf8(folder / "c.sim") +
-                                     "\n"
-                                     "  3 ﾊﾟﾗﾒｰﾀ変換 (格子の範囲外、精度が低い): 1 点\n"
-                                     "  変換失敗 (-9999 を書き込み): 1 点\n"
-                                     "  変換できず元のまま: 1 点\n"
-                                     "  以前の変換失敗の値 (-9999) のため元のまま: 1 点\n"
-                                     "  元の座標はﾊﾞｯｸｱｯﾌﾟ " +
-                                     Utf8(folder / "c.BAK") + " に残しています");
-  EXPECT_EQ(ReadBytes(folder / "c.sim"), "A01,1,P,2.000,0.000,\r\nA01,2,P,-9999.000,-9999.000,\r\nA01,3,P,?,0,\r\n"
-                                         "A01,4,P,-9999.000,-9999.000,\r\n");
-  EXPECT_EQ(ReadBytes(folder / "c.BAK"), "A01,1,P,2,0,\r\nA01,2,P,3,0,\r\nA01,3,P,?,0,\r\nA01,4,P,-9999.000,-9999.000,\r\n");
+  EXPECT_EQ(display.messages[0],
+            "ﾊﾟﾗﾒｰﾀﾌｧｲﾙの格子で変換できなかった座標ﾃﾞｰﾀがあります\n"
+            "\n" +
+                Utf8(folder / "b.sim") +
+                "\n"
+                "  3 ﾊﾟﾗﾒｰﾀ変換 (格子の範囲外、精度が低い): 2 点\n"
+                "\n" +
+                Utf8(folder / "c.sim") +
+                "\n"
+                "  3 ﾊﾟﾗﾒｰﾀ変換 (格子の範囲外、精度が低い): 1 点\n"
+                "  変換失敗 (-9999 を書き込み): 1 点\n"
+                "  変換できず元のまま: 1 点\n"
+                "  以前の変換失敗の値 (-9999) のため元のまま: 1 点\n"
+                "  元の座標はﾊﾞｯｸｱｯﾌﾟ " +
+                Utf8(folder / "c.BAK") + " に残しています");
+  EXPECT_EQ(ReadBytes(folder / "c.sim"),
+            "A01,1,P,2.000,0.000,\r\nA01,2,P,-9999.000,-9999.000,\r\nA01,3,P,?,0,\r\n"
+            "A01,4,P,-9999.000,-9999.000,\r\n");
+  EXPECT_EQ(ReadBytes(folder / "c.BAK"),
+            "A01,1,P,2,0,\r\nA01,2,P,3,0,\r\nA01,3,P,?,0,\r\nA01,4,P,-9999.000,-9999.000,\r\n");
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"a.sim", "b.sim", "c.BAK", "c.sim"}));
   const RecordCounts& c = summary.files.at(2).counts;
   EXPECT_EQ((std::vector<int>{c.grid, c.fallback, c.failed, c.unchanged, c.alreadyFailed}),

@@ -167,8 +167,8 @@ TEST(SafeRun, StoppedInsideTheOneFileItIsLeftAsItWas) {
   EXPECT_TRUE(ReadBytes(folder / "big.sim") == bytes);
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"big.sim"}));
   const auto calls = display.WithoutLineCalls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "status " + PathToUtf8(folder / "big.sim") +
-                                                       std::string(run_text::kStopped)),
+  EXPECT_NE(std::find(calls.begin(), calls.end(),
+                      "status " + PathToUtf8(folder / "big.sim") + std::string(run_text::kStopped)),
             calls.end());
   EXPECT_EQ(std::find(calls.begin(), calls.end(), "clear 0"), calls.end()) << "nothing was converted";
 }

@@ -24,8 +24,8 @@
 #include "ScriptedFileOperations.h"
 #include "TestFiles.h"
 #include "batch/ConversionRequest.h"
-#include "batch/OutputPattern.h"
 #include "batch/FileRewrite.h"
+#include "batch/OutputPattern.h"
 #include "common/LineReader.h"
 #include "common/Platform.h"
 #include "common/SafeFile.h"
@@ -114,10 +114,10 @@ struct Fault {
 // written, a failing sync, close, attribute or rename. Nothing may change
 // but an extra, complete backup.
 TEST(SafeSave, AFailureAtAnyStepLeavesTheFileAsItWas) {
-  const Fault faults[] = {{"Open", 1},           {"InspectOpen", 1},     {"CreateTemporary", 1}, {"CreateTemporary", 2},
-                          {"Write", 1},          {"Write", 2},           {"Write", 9},           {"KeepAttributes", 1},
-                          {"KeepAttributes", 2}, {"Sync", 1},            {"Sync", 2},            {"Close", 1},
-                          {"Close", 2},          {"RenameNoReplace", 1}, {"Replace", 1}};
+  const Fault faults[] = {
+      {"Open", 1},  {"InspectOpen", 1}, {"CreateTemporary", 1}, {"CreateTemporary", 2}, {"Write", 1},
+      {"Write", 2}, {"Write", 9},       {"KeepAttributes", 1},  {"KeepAttributes", 2},  {"Sync", 1},
+      {"Sync", 2},  {"Close", 1},       {"Close", 2},           {"RenameNoReplace", 1}, {"Replace", 1}};
   const std::string bytes = ManyRecords();
   const std::error_code full = std::make_error_code(std::errc::no_space_on_device);
   for (const bool deleteBackup : {false, true}) {
@@ -241,7 +241,8 @@ TEST(SafeSave, ANamePlantedAtTheBackupNameIsNeverWrittenThrough) {
         if (plant == Plant::File) {
           WriteBytes(folder / "a.BAK", "planted\r\n");
         } else {
-          planted = MakeSymlink(plant == Plant::Link ? folder / "victim.txt" : folder / "nowhere.txt", folder / "a.BAK");
+          planted =
+              MakeSymlink(plant == Plant::Link ? folder / "victim.txt" : folder / "nowhere.txt", folder / "a.BAK");
         }
         return std::error_code();
       };
@@ -464,7 +465,8 @@ TEST(SafeSave, ANameThatIsALinkStaysALink) {
   fs::create_directory(folder / "real");
   const std::string bytes = ManyRecords(10);
   WriteBytes(folder / "real" / "data.sim", bytes);
-  if (!MakeSymlink(fs::path("real") / "data.sim", folder / "link.sim")) GTEST_SKIP() << "symbolic links cannot be made here";
+  if (!MakeSymlink(fs::path("real") / "data.sim", folder / "link.sim"))
+    GTEST_SKIP() << "symbolic links cannot be made here";
   Saver saver;
   const FileOutcome outcome = saver.Run(folder / "link.sim");
   ASSERT_EQ(outcome.status, FileStatus::Converted) << outcome.error;

@@ -35,7 +35,8 @@ class ScriptedFileOperations : public FileOperations {
   // Before every call: given the operation and the path it concerns; an
   // error it returns is that call's failure. (For moments best told by what
   // is being done: "the first Open of b.sim".)
-  void BeforeEach(std::function<std::error_code(const std::string& operation, const std::filesystem::path& path)> hook) {
+  void BeforeEach(
+      std::function<std::error_code(const std::string& operation, const std::filesystem::path& path)> hook) {
     each_ = std::move(hook);
   }
   // The at-th call of operation fails with error, without being made.

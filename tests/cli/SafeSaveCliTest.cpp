@@ -85,9 +85,9 @@ TEST(SafeSaveCli, AFolderFileWithoutCoordinatesIsNamed) {
 TEST(SafeSaveCli, ZoneWithAPlusSignIsTakenAsDigitsAre) {
   ScratchFolder scratch;
   WriteBytes(scratch / "a.sim", SimaFile(kRecords));
-  const CliResult result = RunCli({"convert", "--par", SmallGrid(), "--zone", "+9", "--digits", "+3",
-                                   (scratch / "a.sim").string()},
-                                  scratch.Path());
+  const CliResult result =
+      RunCli({"convert", "--par", SmallGrid(), "--zone", "+9", "--digits", "+3", (scratch / "a.sim").string()},
+             scratch.Path());
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(ReadBytes(scratch / "a.sim"), ConvertedSimaFile(kRecords, Direction::TokyoToJgd, 3));
 }
@@ -143,7 +143,8 @@ TEST(SafeSaveCli, AReportThroughALinkThatLeadsNowhereReplacesTheLink) {
   std::error_code error;
   fs::create_symlink(scratch / "elsewhere" / "made.csv", scratch / "r.csv", error);
   if (error) GTEST_SKIP() << "symbolic links cannot be made here";
-  const CliResult result = RunCli(Convert(scratch / "a.sim", {"--report", (scratch / "r.csv").string()}), scratch.Path());
+  const CliResult result =
+      RunCli(Convert(scratch / "a.sim", {"--report", (scratch / "r.csv").string()}), scratch.Path());
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_FALSE(fs::is_symlink(scratch / "r.csv"));
   EXPECT_NE(ReadBytes(scratch / "r.csv").find("a.sim"), std::string::npos);
@@ -162,7 +163,8 @@ TEST(SafeSaveCli, TheReportIsPutInPlaceWholeAndTouchesNothingElse) {
   const fs::perms before = fs::status(scratch / "r.csv").permissions();
   fs::create_directory(scratch / "gone");
   WriteBytes(scratch / "gone" / "b.sim", SimaFile(kRecords));
-  const CliResult result = RunCli(Convert(scratch / "a.sim", {"--report", (scratch / "r.csv").string()}), scratch.Path());
+  const CliResult result =
+      RunCli(Convert(scratch / "a.sim", {"--report", (scratch / "r.csv").string()}), scratch.Path());
   EXPECT_EQ(result.status, 0) << result.err;
   const std::string report = ReadBytes(scratch / "r.csv");
   EXPECT_EQ(report.find("old report"), std::string::npos);
@@ -211,8 +213,8 @@ TEST(SafeSaveCli, ParallelPointsGiveTheSlotTextsOfOneThreadWhereABlockBegins) {
     }
   }
   for (const char* direction : {"tokyo-to-jgd2000", "jgd2000-to-tokyo"}) {
-    const std::vector<std::string> arguments = {"points", "--par", SmallGrid(), "--zone", "9",
-                                                "--direction", direction, "--slots", "--method"};
+    const std::vector<std::string> arguments = {"points",      "--par",   SmallGrid(), "--zone",  "9",
+                                                "--direction", direction, "--slots",   "--method"};
     const CliResult one = RunCli(arguments, scratch.Path(), input);
     ASSERT_EQ(Lines(one.out).size(), 30000u);
     for (const char* jobs : {"2", "3"}) {

@@ -25,8 +25,8 @@ std::filesystem::path ScratchPath() {
 // Every line of bytes, read through a buffer of bufferSize with a limit of
 // maxLine; a line the reader marks too long gets "!" in front. copied gets
 // every byte the reader read, when given.
-std::vector<std::string> ReadAll(const std::string& bytes, std::size_t bufferSize,
-                                 std::size_t maxLine = kMaxLineBytes, std::string* copied = nullptr) {
+std::vector<std::string> ReadAll(const std::string& bytes, std::size_t bufferSize, std::size_t maxLine = kMaxLineBytes,
+                                 std::string* copied = nullptr) {
   const std::filesystem::path path = ScratchPath();
   std::FILE* file = OpenFile(path, "w+b");
   if (file == nullptr) {

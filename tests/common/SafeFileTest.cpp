@@ -68,8 +68,8 @@ TEST(SafeFile, TemporaryFilesHaveNamesOfTheirOwnAndStartEmpty) {
     EXPECT_FALSE(name.ends_with(".sim") || name.ends_with(".SIM") || name.find("BAK") != std::string::npos ||
                  name.ends_with(".par"));
   }
-  for (const char* other : {"a.sim", ".tenkova-0123.tmp", ".tenkova-0123456789abcdeF.tmp", "tenkova-0123456789abcdef.tmp",
-                            ".tenkova-0123456789abcdef.tmp.BAK"}) {
+  for (const char* other : {"a.sim", ".tenkova-0123.tmp", ".tenkova-0123456789abcdeF.tmp",
+                            "tenkova-0123456789abcdef.tmp", ".tenkova-0123456789abcdef.tmp.BAK"}) {
     EXPECT_FALSE(IsTemporaryFileName(other)) << other;
   }
   EXPECT_TRUE(IsTemporaryFileName(".tenkova-0123456789abcdef.tmp"));

@@ -138,15 +138,15 @@ TEST(ReadParameterFile, RefusesBadFilesNamingFileAndLine) {
     std::string fragment;
   } cases[] = {
       {"malformed record", std::string(kHeader) + "53394597 11.5 -7.25\r\n53394598 x 2\r\n", "4行目"},
-      {"blank line inside the records", std::string(kHeader) + "53394597 11.5 -7.25\r\n\r\n53394598 1 2\r\n",
-       "4行目"},
+      {"blank line inside the records", std::string(kHeader) + "53394597 11.5 -7.25\r\n\r\n53394598 1 2\r\n", "4行目"},
       {"no record", std::string(kHeader) + "\r\n", "記録がありません"},
       // 16777215" would move every point by hundreds of kilometres and more.
       {"absurd correction", std::string(kHeader) + "53394597 11.5 -7.25\r\n53394598 16777215 2\r\n",
        "4行目の補正量が大きすぎます (±100 秒まで)"},
-      {"absurd negative correction", std::string(kHeader) + "53394597 11.5 -100.00001\r\n", "3行目の補正量が大きすぎます"},
-      {"line over the reader's limit", std::string(kHeader) + "53394597 11.5 -7.25\r\n53394598 1 " +
-                                           std::string(kMaxLineBytes, '0') + "2\r\n",
+      {"absurd negative correction", std::string(kHeader) + "53394597 11.5 -100.00001\r\n",
+       "3行目の補正量が大きすぎます"},
+      {"line over the reader's limit",
+       std::string(kHeader) + "53394597 11.5 -7.25\r\n53394598 1 " + std::string(kMaxLineBytes, '0') + "2\r\n",
        "4行目が正しくありません"},
       {"header only, one line", "only one line", "記録がありません"},
       {"empty file", "", "記録がありません"},

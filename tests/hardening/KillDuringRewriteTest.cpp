@@ -108,7 +108,8 @@ class KillDuringRewrite : public CliFixture {
 };
 
 TEST_F(KillDuringRewrite, WhileTheConvertedCopyIsWrittenTheFileIsUntouched) {
-  const ProgramResult result = RunAndSignal(folder_ / "large.sim", SIGKILL, TemporaryPast(originals_["large.sim"].size()));
+  const ProgramResult result =
+      RunAndSignal(folder_ / "large.sim", SIGKILL, TemporaryPast(originals_["large.sim"].size()));
   ASSERT_EQ(result.signal, SIGKILL) << "the program ended before it could be killed\n" << Output(result);
   const FolderState state = ExpectWholeFiles(folder_, originals_, converted_);
   EXPECT_EQ(ReadFile(folder_ / "large.sim"), originals_["large.sim"]);
@@ -124,18 +125,18 @@ TEST_F(KillDuringRewrite, WhileTheConvertedCopyIsWrittenTheFileIsUntouched) {
 }
 
 TEST_F(KillDuringRewrite, WhenTheBackupGetsItsNameBothAreWhole) {
-  const ProgramResult result = RunAndSignal(folder_ / "large.sim", SIGKILL, [](const std::string& name, std::uint32_t mask) {
-    return name == "large.BAK" && (mask & IN_MOVED_TO);
-  });
+  const ProgramResult result = RunAndSignal(
+      folder_ / "large.sim", SIGKILL,
+      [](const std::string& name, std::uint32_t mask) { return name == "large.BAK" && (mask & IN_MOVED_TO); });
   ASSERT_EQ(result.signal, SIGKILL) << Output(result);
   ExpectWholeFiles(folder_, originals_, converted_);
   EXPECT_EQ(ReadFile(folder_ / "large.BAK"), originals_["large.sim"]);
 }
 
 TEST_F(KillDuringRewrite, RightAfterTheReplaceTheFileIsConvertedOnce) {
-  const ProgramResult result = RunAndSignal(folder_ / "large.sim", SIGKILL, [](const std::string& name, std::uint32_t mask) {
-    return name == "large.sim" && (mask & IN_MOVED_TO);
-  });
+  const ProgramResult result = RunAndSignal(
+      folder_ / "large.sim", SIGKILL,
+      [](const std::string& name, std::uint32_t mask) { return name == "large.sim" && (mask & IN_MOVED_TO); });
   ASSERT_EQ(result.signal, SIGKILL) << Output(result);
   const FolderState state = ExpectWholeFiles(folder_, originals_, converted_);
   EXPECT_EQ(state.convertedFiles, 1u);
@@ -173,7 +174,8 @@ TEST_F(KillDuringRewrite, FolderRunKilledInItsSecondFile) {
 
 TEST_F(KillDuringRewrite, SigtermStopsTheRunAndLeavesNothingBehind) {
   const FolderBytes before = ReadFolder(folder_);
-  const ProgramResult result = RunAndSignal(folder_ / "large.sim", SIGTERM, TemporaryPast(originals_["large.sim"].size()));
+  const ProgramResult result =
+      RunAndSignal(folder_ / "large.sim", SIGTERM, TemporaryPast(originals_["large.sim"].size()));
   EXPECT_EQ(result.signal, 0) << "SIGTERM should stop the run, not kill it\n" << Output(result);
   EXPECT_EQ(result.exitStatus, 1) << Output(result);
   EXPECT_NE(result.err.find("中止"), std::string::npos) << Output(result);

@@ -44,8 +44,8 @@ Program::Program(const std::vector<std::string>& argv, const std::filesystem::pa
     full = {kTime, "-f", "%M", "-o", rssPath_.string()};
   }
   if (options.addressSpaceKb > 0) {
-    full.insert(full.end(), {"/bin/sh", "-c", "ulimit -v " + std::to_string(options.addressSpaceKb) + " && exec \"$@\"",
-                             "sh"});
+    full.insert(full.end(),
+                {"/bin/sh", "-c", "ulimit -v " + std::to_string(options.addressSpaceKb) + " && exec \"$@\"", "sh"});
   }
   if (options.withoutFileAccessOverride && geteuid() == 0) {
     full.insert(full.end(), {kSetpriv, "--bounding-set=-dac_override,-dac_read_search", "--"});
