@@ -11,7 +11,7 @@
 #include "batch/RunConversion.h"
 #include "cli/ConsoleDisplay.h"
 #include "cli/ConsoleText.h"
-#include "cli/CsvReport.h"
+#include "batch/CsvReport.h"
 #include "cli/ExitStatus.h"
 #include "common/Platform.h"
 #include "datum/CalcMain.h"

@@ -1,4 +1,4 @@
-#include "cli/CsvReport.h"
+#include "batch/CsvReport.h"
 
 #include <cmath>
 #include <optional>
@@ -6,7 +6,7 @@
 #include "common/NumberText.h"
 #include "common/Platform.h"
 
-namespace tenkova::cli {
+namespace tenkova {
 
 namespace {
 
@@ -200,4 +200,4 @@ bool CsvReport::DropRows(const std::vector<std::filesystem::path>& dropFiles) {
   return true;
 }
 
-}  // namespace tenkova::cli
+}  // namespace tenkova

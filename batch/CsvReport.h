@@ -24,7 +24,7 @@
 #include "batch/RunConversion.h"
 #include "common/NumberPattern.h"
 
-namespace tenkova::cli {
+namespace tenkova {
 
 class CsvReport final : public RecordObserver {
  public:
@@ -65,4 +65,4 @@ std::string ReportFileField(const std::filesystem::path& path);
 // has a CP932 form, otherwise the UTF-8 bytes unchanged.
 std::string ReportFileText(const std::filesystem::path& path);
 
-}  // namespace tenkova::cli
+}  // namespace tenkova
