@@ -1,0 +1,82 @@
+#pragma once
+// Every A01 record of a run, kept for the window's results view and for the
+// CSV report it saves afterwards.
+//
+// Kept compactly, for runs of millions of records: the four field texts of
+// a record (point number, point name, X and Y as read) in one shared byte
+// store, the file as an index into the run's files, the converted X and Y
+// as doubles and the outcome as one byte; about 56 bytes a record plus its
+// field texts. The values before the conversion are read back from the X
+// and Y texts, exactly as the record rewrite read them.
+//
+// Filled on the run's thread through OnRecord; read once the run is over.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/RunConversion.h"
+
+namespace tenkova {
+
+class RunRecords final : public RecordObserver {
+ public:
+  void OnRecord(const RecordEvent& event) override;
+
+  // Takes out the records of every file the run did not convert (restored
+  // after a failure part-way, or stopped): they describe values that are
+  // not in the file. Files without records left are dropped from Files().
+  void KeepConverted(const RunSummary& summary);
+
+  std::size_t Size() const { return records_.size(); }
+  bool Empty() const { return records_.empty(); }
+
+  // The run's files that have records, in run order.
+  const std::vector<std::filesystem::path>& Files() const { return files_; }
+  std::uint32_t FileIndex(std::size_t i) const { return records_[i].file; }
+  const std::filesystem::path& File(std::size_t i) const { return files_[records_[i].file]; }
+  std::int32_t Line(std::size_t i) const { return records_[i].line; }
+
+  // Field bytes as in the file (CP932 for the point name).
+  std::string_view PointNumber(std::size_t i) const { return Field(i, 0); }
+  std::string_view PointName(std::size_t i) const { return Field(i, 1); }
+  std::string_view XText(std::size_t i) const { return Field(i, 2); }
+  std::string_view YText(std::size_t i) const { return Field(i, 3); }
+
+  // Plane coordinates (metres). Before: the X and Y texts read as numbers,
+  // NaN where they are none. After: as converted, equal to before for an
+  // unchanged record, -9999 for a failed one.
+  double XBefore(std::size_t i) const;
+  double YBefore(std::size_t i) const;
+  double XAfter(std::size_t i) const { return records_[i].xAfter; }
+  double YAfter(std::size_t i) const { return records_[i].yAfter; }
+  RecordOutcome Outcome(std::size_t i) const { return records_[i].outcome; }
+
+  // The record as the run reported it, for a RecordObserver such as the
+  // CSV report. Its views point into this object.
+  RecordEvent Event(std::size_t i) const;
+
+  // The bytes the records take, for memory measurements.
+  std::size_t MemoryBytes() const;
+
+ private:
+  struct Record {
+    std::uint64_t text;             // where the four fields begin in text_
+    std::uint32_t length[4];        // their lengths
+    std::uint32_t file;             // index into files_
+    std::int32_t line;              // 1-based
+    double xAfter;
+    double yAfter;
+    RecordOutcome outcome;
+  };
+
+  std::string_view Field(std::size_t i, int k) const;
+
+  std::vector<Record> records_;
+  std::string text_;
+  std::vector<std::filesystem::path> files_;
+};
+
+}  // namespace tenkova
