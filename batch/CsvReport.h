@@ -57,6 +57,24 @@ class CsvReport final : public RecordObserver {
   bool failed_ = false;
 };
 
+// The value columns of a record's row, as the report writes them: before
+// values are the field texts without surrounding blanks; after values the
+// converted ones with the pattern (the texts themselves for an unchanged
+// record); the differences those of the written values, empty for failed
+// and unchanged records. The window's results view shows the same texts.
+struct ReportValues {
+  std::string_view xBefore;
+  std::string_view yBefore;
+  std::string xAfter;
+  std::string yAfter;
+  std::string xDifference;
+  std::string yDifference;
+};
+ReportValues ReportValuesOf(const RecordEvent& event, const NumberPattern& pattern);
+
+// The method column: "grid", "fallback", "failed" or "unchanged".
+std::string_view ReportMethodName(RecordOutcome outcome);
+
 // The file column of a row for that path, as written: quoted when needed,
 // followed by its comma.
 std::string ReportFileField(const std::filesystem::path& path);

@@ -72,7 +72,7 @@ TEST(QtDialogs, FileDialogOpensOnThePresetFileAndGivesBackTheChoice) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
   QtDialogs dialogs;
-  const FileChoice choice{QStringLiteral("ｼｰﾏﾌｧｲﾙを開く"), QStringLiteral("ｼｰﾏﾌｧｲﾙ (*.sim)"), sim};
+  const FileChoice choice{QStringLiteral("ｼｰﾏﾌｧｲﾙを開く"), QStringLiteral("ｼｰﾏﾌｧｲﾙ (*.sim)"), sim, QString()};
   WhenOpen([&](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);

@@ -9,8 +9,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "TestWindow.h"
+#include "app/ManualWindow.h"
 
 namespace tenkova::test {
 namespace {
@@ -112,6 +114,8 @@ TEST(MainWindow, MenusHoldTheirEntriesShortcutsAndDisabledEditEntries) {
   const Entry entries[] = {
       {"mnFile", "mnSelFile", QStringLiteral("ﾌｧｲﾙを選択(&N)..."), QKeySequence(QStringLiteral("Ctrl+N")), true},
       {"mnFile", "mnSelFolder", QStringLiteral("ﾌｫﾙﾀﾞを選択(&O)..."), QKeySequence(QStringLiteral("Ctrl+O")), true},
+      // Enabled once a run has records to show.
+      {"mnFile", "mnResults", QStringLiteral("変換結果を表示(&R)..."), QKeySequence(QStringLiteral("Ctrl+R")), false},
       {"mnFile", "mnExit", QStringLiteral("終了(&X)"), QKeySequence(QStringLiteral("Ctrl+Q")), true},
       {"mnEdit", "mnUNDO", QStringLiteral("元に戻す"), QKeySequence(QStringLiteral("Ctrl+Z")), false},
       {"mnEdit", "mnCut", QStringLiteral("切り取り(&T)"), QKeySequence(QStringLiteral("Ctrl+X")), false},
@@ -136,8 +140,8 @@ TEST(MainWindow, MenusHoldTheirEntriesShortcutsAndDisabledEditEntries) {
   for (QAction* menu : t.window().menuBar()->actions()) titles << menu->text();
   EXPECT_EQ(titles, (QStringList{QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("編集(&E)"), QStringLiteral("ﾍﾙﾌﾟ(&H)")}));
   const QList<QAction*> file = t.Find<QMenu>(QStringLiteral("mnFile"))->actions();
-  ASSERT_EQ(file.size(), 4);
-  EXPECT_TRUE(file[2]->isSeparator());
+  ASSERT_EQ(file.size(), 5);
+  EXPECT_TRUE(file[3]->isSeparator());
   const QList<QAction*> edit = t.Find<QMenu>(QStringLiteral("mnEdit"))->actions();
   ASSERT_EQ(edit.size(), 5);
   EXPECT_TRUE(edit[1]->isSeparator());
@@ -168,19 +172,36 @@ TEST_F(ShownWindow, CtrlNAndCtrlOActAsTheButtonsOfTheFileAndTheFolder) {
   EXPECT_TRUE(t.Option("optTaisyou", 1)->isChecked());
 }
 
-TEST_F(ShownWindow, CtrlHOpensTheManualShippedWithTheProgram) {
+// The manual appears in a window of the program itself, so that it shows
+// even where no browser can be started; a button offers the browser too.
+TEST_F(ShownWindow, CtrlHShowsTheManualShippedWithTheProgramInAWindowOfItsOwn) {
+  t.dialogs().browserStarts = false;  // as on a system without a browser
   Press(Qt::Key_H);
-  ASSERT_EQ(t.dialogs().openedUrls.size(), 1u);
-  const QUrl url = t.dialogs().openedUrls[0];
+  auto* manual = t.window().findChild<ManualWindow*>();
+  ASSERT_NE(manual, nullptr);
+  EXPECT_TRUE(manual->isVisible());
+  EXPECT_TRUE(manual->isWindow());
+  EXPECT_EQ(manual->windowTitle(), QStringLiteral("ｵﾝﾗｲﾝﾏﾆｭｱﾙ - Tenkova"));
+  const QUrl url = manual->Browser()->source();
   EXPECT_TRUE(url.isLocalFile());
   EXPECT_TRUE(url.toLocalFile().endsWith(QStringLiteral("tenkova-manual.html")));
+  const QString shown = manual->Browser()->toPlainText();
+  for (const char* topic : {".BAK", "-9999", "ﾊﾟﾗﾒｰﾀﾌｧｲﾙが見つかりません", "デモ用データ", "中止", "変換結果"}) {
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(topic))) << topic;
+  }
   QFile page(url.toLocalFile());
   ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << url.toLocalFile().toStdString();
-  const QString html = QString::fromUtf8(page.readAll());
-  EXPECT_TRUE(html.contains(QStringLiteral("lang=\"ja\"")));
-  for (const char* topic : {".BAK", "-9999", "ﾊﾟﾗﾒｰﾀﾌｧｲﾙが見つかりません", "デモ用データ"}) {
-    EXPECT_TRUE(html.contains(QString::fromUtf8(topic))) << topic;
-  }
+  EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("lang=\"ja\"")));
+
+  // Pressed again, the same window comes forward.
+  Press(Qt::Key_H);
+  EXPECT_EQ(t.window().findChildren<ManualWindow*>().size(), 1);
+  // The browser, when it cannot be started, says so.
+  QTest::mouseClick(manual->findChild<QPushButton*>(QStringLiteral("cmdBrowser")), Qt::LeftButton);
+  EXPECT_EQ(t.dialogs().openedUrls, std::vector<QUrl>{url});
+  ASSERT_EQ(t.dialogs().messages.size(), 1u);
+  EXPECT_TRUE(t.dialogs().messages[0].text.contains(QStringLiteral("ﾌﾞﾗｳｻﾞ")));
+  EXPECT_TRUE(manual->isVisible());
 }
 
 TEST_F(ShownWindow, EditShortcutsDoNothing) {
