@@ -65,7 +65,12 @@ void RunRecords::KeepConverted(const RunSummary& summary) {
     newIndex[f] = static_cast<std::uint32_t>(keptFiles.size());
     keptFiles.push_back(files_[f]);
   }
-  if (keptFiles.size() == files_.size()) return;
+  if (keptFiles.size() == files_.size()) {
+    // The growth room of the run is not needed any more.
+    records_.shrink_to_fit();
+    text_.shrink_to_fit();
+    return;
+  }
 
   // Records and their texts are copied down in place, in order.
   std::size_t kept = 0;

@@ -28,6 +28,7 @@ class RunRecords final : public RecordObserver {
   // Takes out the records of every file the run did not convert (restored
   // after a failure part-way, or stopped): they describe values that are
   // not in the file. Files without records left are dropped from Files().
+  // Gives back the room kept for growth.
   void KeepConverted(const RunSummary& summary);
 
   std::size_t Size() const { return records_.size(); }
