@@ -13,7 +13,8 @@ namespace tenkova {
 
 namespace {
 
-constexpr int kMargin = 24;            // pixels around the points
+constexpr int kMargin = 14;            // pixels beside the points
+constexpr int kScaleStrip = 34;        // pixels under the points, for the scale bar and the axes
 constexpr int kDot = 3;                // a point's side in pixels
 constexpr double kClickPixels = 8;     // how near a click must be to a point
 constexpr double kScaleFraction = 0.3; // the scale bar's longest share of the width
@@ -104,16 +105,23 @@ void PointPlot::SetSelected(std::optional<std::size_t> record) {
   update();
 }
 
+// The points' area: under the legend's line, over the scale strip.
+QRect PointPlot::Area() const {
+  const int top = kMargin + fontMetrics().height();
+  return QRect(kMargin, top, std::max(1, width() - 2 * kMargin), std::max(1, height() - top - kScaleStrip));
+}
+
 PointPlot::Frame PointPlot::Layout() const {
   Frame frame;
-  const double width = std::max(1, this->width() - 2 * kMargin);
-  const double height = std::max(1, this->height() - 2 * kMargin);
+  const QRect area = Area();
+  const double width = area.width();
+  const double height = area.height();
   const double east = std::max(extentEast_, kLeastExtent);
   const double north = std::max(extentNorth_, kLeastExtent);
   frame.scale = std::min(width / east, height / north);
   // Centred both ways.
-  frame.left = kMargin + (width - extentEast_ * frame.scale) / 2;
-  frame.bottom = kMargin + height - (height - extentNorth_ * frame.scale) / 2;
+  frame.left = area.left() + (width - extentEast_ * frame.scale) / 2;
+  frame.bottom = area.top() + height - (height - extentNorth_ * frame.scale) / 2;
   return frame;
 }
 
@@ -130,7 +138,7 @@ std::optional<QPointF> PointPlot::PixelOf(std::size_t record) const {
 }
 
 double PointPlot::ScaleMetres() const {
-  return NiceLength(kScaleFraction * std::max(1, width() - 2 * kMargin) / Layout().scale);
+  return NiceLength(kScaleFraction * Area().width() / Layout().scale);
 }
 
 void PointPlot::Render() {
@@ -176,39 +184,42 @@ void PointPlot::paintEvent(QPaintEvent*) {
   DrawLegend(painter);
 }
 
-// The scale bar at the bottom left, with the axes' directions above it.
+// Under the points: the axes' directions at the left (X up, Y to the
+// right), the scale bar beside them.
 void PointPlot::DrawScale(QPainter& painter, const Frame& frame) const {
+  const int base = height() - kScaleStrip / 3;
+  painter.setPen(QPen(Qt::black, 1));
+  const QPointF corner(kMargin, base);
+  painter.drawLine(corner, corner + QPointF(0, -18));
+  painter.drawLine(corner, corner + QPointF(18, 0));
+  painter.drawText(corner + QPointF(4, -10), QStringLiteral("X"));
+  painter.drawText(corner + QPointF(22, 4), QStringLiteral("Y"));
+
   const double metres = ScaleMetres();
   const double pixels = metres * frame.scale;
-  const int x = kMargin / 2;
-  const int y = height() - kMargin / 3;
+  const double x = kMargin + 48;
   painter.setPen(QPen(Qt::black, 2));
-  painter.drawLine(QPointF(x, y), QPointF(x + pixels, y));
-  painter.drawLine(QPointF(x, y - 4), QPointF(x, y + 1));
-  painter.drawLine(QPointF(x + pixels, y - 4), QPointF(x + pixels, y + 1));
+  painter.drawLine(QPointF(x, base), QPointF(x + pixels, base));
+  painter.drawLine(QPointF(x, base - 5), QPointF(x, base));
+  painter.drawLine(QPointF(x + pixels, base - 5), QPointF(x + pixels, base));
   painter.setPen(Qt::black);
-  painter.drawText(QPointF(x + pixels + 6, y + 4), MetresText(metres));
-  // X up, Y to the right.
-  const QPointF corner(x + 4, y - 14);
-  painter.drawLine(corner, corner + QPointF(0, -24));
-  painter.drawLine(corner, corner + QPointF(24, 0));
-  painter.drawText(corner + QPointF(-3, -28), QStringLiteral("X"));
-  painter.drawText(corner + QPointF(28, 4), QStringLiteral("Y"));
+  painter.drawText(QPointF(x + pixels + 6, base + 4), MetresText(metres));
 }
 
-// The methods with their colours and counts, at the top left.
+// The methods with their colours and counts, in one line over the points.
 void PointPlot::DrawLegend(QPainter& painter) const {
-  int y = kMargin / 2;
+  int x = kMargin;
+  const int top = kMargin / 2;
   const int line = fontMetrics().height();
   for (RecordOutcome outcome : {RecordOutcome::Grid, RecordOutcome::Fallback, RecordOutcome::Failed,
                                 RecordOutcome::Unchanged}) {
     const std::int64_t count = counts_[static_cast<int>(outcome)];
     if (count == 0) continue;
-    painter.fillRect(QRect(6, y + line / 2 - 4, 8, 8), MethodColour(outcome));
+    painter.fillRect(QRect(x, top + line / 2 - 4, 8, 8), MethodColour(outcome));
+    const QString text = MethodCaption(outcome) + QStringLiteral(" ") + QString::number(count);
     painter.setPen(Qt::black);
-    painter.drawText(QPoint(18, y + line - fontMetrics().descent()),
-                     MethodCaption(outcome) + QStringLiteral(" ") + QString::number(count));
-    y += line;
+    painter.drawText(QPoint(x + 12, top + line - fontMetrics().descent()), text);
+    x += 12 + fontMetrics().horizontalAdvance(text) + 16;
   }
 }
 

@@ -66,6 +66,7 @@ class PointPlot final : public QWidget {
     double bottom = 0; // pixel of north 0
   };
 
+  QRect Area() const;
   Frame Layout() const;
   QPointF Pixel(const Point& point, const Frame& frame) const;
   void Render();

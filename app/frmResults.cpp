@@ -102,7 +102,7 @@ frmResults::frmResults(Dialogs& dialogs, QWidget* owner)
   layout->addLayout(filters);
   layout->addWidget(splitter, 1);
   layout->addLayout(buttons);
-  resize(1100, 620);
+  resize(980, 600);
 }
 
 void frmResults::ShowRecords(const RunRecords* records, const std::string& outputPattern) {
