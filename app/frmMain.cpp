@@ -473,6 +473,7 @@ void frmMain::FinishRun() {
   SetRunning(false);
 
   run->records->KeepConverted(run->summary);
+  if (results_) results_->ShowRecords(nullptr, recordPattern_);  // before the records it shows go
   records_ = std::move(run->records);
   recordPattern_ = run->request.outputPattern;
   if (results_) results_->ShowRecords(records_.get(), recordPattern_);

@@ -35,6 +35,7 @@ TEST(MainWindow, FirstStartShowsTheDefaults) {
   EXPECT_EQ(t.Status()->text(), QString());
   EXPECT_TRUE(t.Bar("pbrSubStatus")->isHidden());
   EXPECT_TRUE(t.Bar("pbrAllStatus")->isHidden());
+  EXPECT_FALSE(t.Find<QPushButton>(QStringLiteral("cmdStop"))->isEnabled());  // only while a run lasts
 }
 
 TEST(MainWindow, ControlsCarryTheirCaptions) {
@@ -52,6 +53,7 @@ TEST(MainWindow, ControlsCarryTheirCaptions) {
   const Caption buttons[] = {
       {"cmdSelFile0", QStringLiteral("参照...")}, {"cmdSelFile1", QStringLiteral("参照...")},
       {"cmdSelFile2", QStringLiteral("参照...")}, {"cmdOK", QStringLiteral("変換実行")},
+      {"cmdStop", QStringLiteral("中止")},
       {"optHoukou0", QStringLiteral("日本測地系（旧座標）　→　世界測地系（新座標）")},
       {"optHoukou1", QStringLiteral("世界測地系（新座標）　→　日本測地系（旧座標）")},
       {"optRename0", QStringLiteral("元ﾌｧｲﾙの拡張子を .BAK とする")},
