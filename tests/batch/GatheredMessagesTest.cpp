@@ -7,7 +7,7 @@
 namespace tenkova {
 namespace {
 
-const std::filesystem::path kFile = "/data/現場1.sim";
+const std::filesystem::path kFile = std::filesystem::path(u8"/data/現場1.sim");
 
 void Record(GatheredMessages& messages, std::int32_t line, std::string_view name) {
   messages.OnRecord(RecordEvent{kFile, line, "1", name, "0", "0", 0, 0, 0, 0, RecordOutcome::Fallback});

@@ -88,8 +88,8 @@ TEST(RunRecords, KeepEveryFieldAndBothValues) {
 
 TEST(RunRecords, AReportFromTheKeptRecordsEqualsTheOneWrittenDuringTheRun) {
   TempFolder folder;
-  for (const char* name : {"a.sim", "b,\"c\".sim", "d.sim"}) WriteBytes(folder / name, kFile);
-  FailingFileOperations files(folder / "b,\"c\".sim");
+  for (const char* name : {"a.sim", "b,c.sim", "d.sim"}) WriteBytes(folder / name, kFile);  // b needs quoting
+  FailingFileOperations files(folder / "b,c.sim");
   files.writesToFail = 1;  // the second file fails part-way and is restored
   ConversionRequest request;
   request.target = Target::Folder;
