@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/CsvReport.h"
+#include "batch/CsvReport.h"
 #include "common/NumberPattern.h"
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
@@ -16,7 +16,7 @@
 namespace tenkova::test {
 namespace {
 
-using cli::ReportFileText;
+using tenkova::ReportFileText;
 
 // The files of a chain, around the origin of zone IX: the command-line
 // tests' TKY2JGD grid (35 deg 59' 30" to 36 deg 00' 30" N), a horizontal
