@@ -32,6 +32,18 @@ bool Moved(RecordOutcome outcome) {
   return outcome == RecordOutcome::Grid || outcome == RecordOutcome::Fallback || outcome == RecordOutcome::Converted;
 }
 
+// The words of a method text ("grid+corrected+outside"), in order.
+std::vector<std::string_view> StepWords(std::string_view methodText) {
+  std::vector<std::string_view> words;
+  for (std::size_t from = 0; from <= methodText.size();) {
+    std::size_t end = methodText.find('+', from);
+    if (end == std::string_view::npos) end = methodText.size();
+    words.push_back(methodText.substr(from, end - from));
+    from = end + 1;
+  }
+  return words;
+}
+
 double NumberOr(std::string_view text) {
   const std::optional<double> value = ParseNumber(text);
   return value ? *value : std::numeric_limits<double>::quiet_NaN();
@@ -75,13 +87,9 @@ QString StepCaption(std::string_view word) {
 
 QString StepsCaption(std::string_view methodText) {
   QString caption;
-  std::size_t from = 0;
-  while (from <= methodText.size()) {
-    std::size_t end = methodText.find('+', from);
-    if (end == std::string_view::npos) end = methodText.size();
+  for (std::string_view word : StepWords(methodText)) {
     if (!caption.isEmpty()) caption += QLatin1Char('+');
-    caption += StepCaption(methodText.substr(from, end - from));
-    from = end + 1;
+    caption += StepCaption(word);
   }
   return caption;
 }
@@ -181,13 +189,7 @@ QString RecordTableModel::MethodText(std::size_t i) const {
 QString RecordTableModel::MethodToolTip(std::size_t i) const {
   if (!steps_) return {};
   const std::string text = ReportMethodText(records_->Event(i), chain_);
-  std::vector<std::string_view> words;
-  for (std::size_t from = 0; from <= text.size();) {
-    std::size_t end = text.find('+', from);
-    if (end == std::string::npos) end = text.size();
-    words.push_back(std::string_view(text).substr(from, end - from));
-    from = end + 1;
-  }
+  const std::vector<std::string_view> words = StepWords(text);
   const std::size_t steps = (chain_.datumShift ? 1 : 0) + chain_.grids.size();
   QString tip;
   if (words.size() == steps) {

@@ -226,6 +226,18 @@ TEST_F(Results, WithCorrectionGridsTheTableTellsEachStepAndTheCsvIsStillTheRepor
 }
 #endif
 
+// The report's step words in the window's words, step by step.
+TEST(StepsCaption, NamesEveryStepInTheWindowsWords) {
+  const std::pair<const char*, QString> cases[] = {
+      {"grid", QStringLiteral("格子")},
+      {"fallback+outside", QStringLiteral("3 ﾊﾟﾗﾒｰﾀ+範囲外")},
+      {"skipped+skipped+failed", QStringLiteral("未実施+未実施+変換失敗")},
+      {"corrected+outside", QStringLiteral("補正+範囲外")},
+      {"unchanged", QStringLiteral("元のまま")},
+  };
+  for (const auto& [text, caption] : cases) EXPECT_EQ(StepsCaption(text), caption) << text;
+}
+
 TEST_F(Results, ACleanRunOpensNothingButTheMenuEntryAndTheEndBoxButtonDo) {
   WriteFile(sim, "A01,1,P1,-37940.000,-7950.000,12.345,\r\n");
   t.Run();
