@@ -15,6 +15,10 @@ namespace {
 // Written bytes are gathered and handed to the system in blocks of this size.
 constexpr std::size_t kWriteBlock = 1 << 16;
 
+// How often (in lines) a rewrite asks whether the run was stopped: often
+// enough to stop within a fraction of a second, rarely enough to cost nothing.
+constexpr std::int32_t kStopCheckLines = 4096;
+
 std::error_code LastError() { return std::error_code(errno ? errno : EIO, std::generic_category()); }
 
 std::string Reason(const std::error_code& error) { return " (" + ErrorText(error) + ")"; }
@@ -73,6 +77,27 @@ std::string Restore(const std::filesystem::path& path, const std::filesystem::pa
 FileOutcome Failure(FileOutcome outcome, std::string error) {
   outcome.status = FileStatus::Failed;
   outcome.error = std::move(error);
+  return outcome;
+}
+
+// A rewrite stopped part-way: the file gets its former contents back from
+// the backup, the backup made for this run goes, and a backup that was
+// moved aside for it takes its name again. Only a failed restore is an
+// error, and then the backup stays.
+FileOutcome StopRewrite(FileOutcome outcome, const std::filesystem::path& backup, const std::filesystem::path& rotated,
+                        FileOperations& files) {
+  const std::error_code error = files.Copy(backup, outcome.path);
+  if (error) {
+    std::string text = Text(outcome.path) + " の変換を中止しましたが、元の内容に戻せませんでした" + Reason(error) +
+                       "。元の内容は " + Text(backup) + " に残っています";
+    return Failure(std::move(outcome), std::move(text));
+  }
+  outcome.status = FileStatus::Stopped;
+  outcome.counts = RecordCounts{};
+  if (!files.Remove(backup)) {
+    outcome.backupKept = false;
+    if (!rotated.empty()) files.Rename(rotated, backup);
+  }
   return outcome;
 }
 
@@ -226,6 +251,7 @@ FileOutcome RewriteFile(const std::filesystem::path& path, const RewriteSettings
   LineReader reader(in);
   std::string_view line;
   std::int32_t i = 0;
+  bool stopped = false;
   while (problem.empty() && reader.Next(line)) {
     const RecordRewrite record = RewriteRecord(line, *settings.pattern, *settings.conversion, buffer);
     buffer += "\r\n";
@@ -244,11 +270,15 @@ FileOutcome RewriteFile(const std::filesystem::path& path, const RewriteSettings
     }
     if (buffer.size() >= kWriteBlock) flush();
     display.SetLineProgress(0, maximum, i);
+    if (i % kStopCheckLines == 0 && display.StopRequested()) {
+      stopped = true;
+      break;
+    }
   }
   if (problem.empty() && reader.Failed()) {
     problem = "ﾊﾞｯｸｱｯﾌﾟ " + Text(backup) + " の読み込み中にｴﾗｰが発生しました" + Reason(LastError());
   }
-  if (problem.empty() && !buffer.empty()) flush();
+  if (problem.empty() && !stopped && !buffer.empty()) flush();
   const std::error_code closeError = files.Close(out);
   if (problem.empty() && closeError) problem = Text(path) + " を閉じるときにｴﾗｰが発生しました" + Reason(closeError);
   std::fclose(in);
@@ -256,6 +286,10 @@ FileOutcome RewriteFile(const std::filesystem::path& path, const RewriteSettings
   if (!problem.empty()) {
     display.ShowLineProgress(false);
     return Failure(outcome, problem + "。" + Restore(path, backup, files));
+  }
+  if (stopped) {
+    display.ShowLineProgress(false);
+    return StopRewrite(std::move(outcome), backup, rotated, files);
   }
 
   outcome.status = FileStatus::Converted;

@@ -43,6 +43,13 @@ FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int
   return outcome;
 }
 
+// "変換を中止しました: 2 本のﾌｧｲﾙを変換済み、3 本は変換していません"
+std::string StoppedStatus(std::int32_t converted, std::int32_t notConverted) {
+  return std::string(run_text::kRunStopped) + std::to_string(converted) +
+         std::string(run_text::kFilesConvertedBeforeStop) + std::to_string(notConverted) +
+         std::string(run_text::kFilesNotConverted);
+}
+
 // A message shown in the middle of a run, with the default pointer.
 void ShowProblem(RunDisplay& display, std::string_view text) {
   display.SetBusy(false);
@@ -76,7 +83,10 @@ RunSummary RunOneFile(RunContext& run) {
   display.Repaint();
   FileOutcome outcome = Rewrite(run, path, tally.records, tally.lines);
   const bool converted = outcome.status == FileStatus::Converted;
-  display.SetStatus(Concat(pathText, converted ? run_text::kConverted : run_text::kNotConverted));
+  summary.stopped = outcome.status == FileStatus::Stopped;
+  display.SetStatus(Concat(pathText, converted         ? run_text::kConverted
+                                     : summary.stopped ? run_text::kStopped
+                                                       : run_text::kNotConverted));
   display.SetBusy(false);
   if (converted) {
     summary.converted = 1;
@@ -110,6 +120,13 @@ RunSummary RunFolder(RunContext& run) {
   // The survey, complete before any file is rewritten.
   std::vector<FileOutcome>& table = summary.files;
   for (const std::filesystem::path& name : listing.names) {
+    if (display.StopRequested()) {
+      display.SetBusy(false);
+      display.SetStatus(StoppedStatus(0, 0));
+      summary.stopped = true;
+      summary.nothingToConvert = true;
+      return summary;
+    }
     const std::filesystem::path path = folder / name;
     const RecordTally tally = CountRecords(path, run.files);
     FileOutcome entry;
@@ -141,10 +158,16 @@ RunSummary RunFolder(RunContext& run) {
     display.SetFileProgress(0, count + 1, i);
     FileOutcome& entry = table[static_cast<std::size_t>(i - 1)];
     if (entry.records == 0 || entry.status == FileStatus::Failed) continue;
+    if (summary.stopped || display.StopRequested()) {
+      summary.stopped = true;
+      entry.status = FileStatus::Stopped;
+      continue;
+    }
     display.SetStatus(Concat(PathToUtf8(entry.path), run_text::kConverting));
     display.Repaint();
     entry = Rewrite(run, entry.path, entry.records, entry.lines);
     if (entry.status == FileStatus::Converted) ++summary.converted;
+    if (entry.status == FileStatus::Stopped) summary.stopped = true;
     if (!entry.error.empty()) ShowProblem(display, entry.error);
   }
   std::int32_t failed = 0;  // in the survey or in the rewrite
@@ -154,6 +177,7 @@ RunSummary RunFolder(RunContext& run) {
   display.SetBusy(false);
   std::string status = std::to_string(summary.converted) + std::string(run_text::kFilesConverted);
   if (failed > 0) status += " (" + std::to_string(failed) + std::string(run_text::kFilesFailed) + ")";
+  if (summary.stopped) status = StoppedStatus(summary.converted, withRecords - summary.converted);
   display.SetStatus(status);
   display.ShowFileProgress(false);
   if (summary.converted > 0) display.ClearTarget(Target::Folder);
@@ -178,7 +202,7 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, 
                  request.direction == Direction::TokyoToJgd ? tokyoToJgd : jgdToTokyo};
   RunSummary summary = request.target == Target::OneFile ? RunOneFile(run) : RunFolder(run);
   const std::string message = EndOfRunMessage(summary);
-  if (!message.empty()) display.ShowMessage(message);
+  if (!message.empty()) display.ShowEndOfRun(message);
   return summary;
 }
 

@@ -36,6 +36,7 @@ enum class FileStatus {
   Converted,  // rewritten; its backup kept or deleted as asked
   NoRecords,  // holds no A01 record: left alone
   Failed,     // could not be read, backed up, written or closed: see error
+  Stopped,    // the run was stopped before or while it was rewritten: left as it was
 };
 
 struct FileOutcome {
@@ -53,6 +54,7 @@ struct RunSummary {
   std::vector<FileOutcome> files;  // every file looked at, in run order
   std::int32_t converted = 0;      // files rewritten
   bool nothingToConvert = false;   // the run stopped before touching any file
+  bool stopped = false;            // the user stopped the run (RunDisplay::StopRequested)
 };
 
 // One A01 record as the run rewrote it, for reports.

@@ -7,12 +7,12 @@
 #include <string>
 #include <system_error>
 
+#include "batch/CsvReport.h"
 #include "batch/OutputPattern.h"
 #include "batch/RequestCheck.h"
 #include "batch/RunConversion.h"
 #include "cli/ConsoleDisplay.h"
 #include "cli/ConsoleText.h"
-#include "cli/CsvReport.h"
 #include "cli/EngineSetup.h"
 #include "cli/ExitStatus.h"
 #include "common/CachePlatform.h"
