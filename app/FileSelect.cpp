@@ -3,9 +3,6 @@
 #include <exception>
 #include <system_error>
 
-#include <QCoreApplication>
-#include <QDir>
-
 namespace tenkova::FileSelect {
 
 namespace {
@@ -16,12 +13,10 @@ QString ErrorBoxText(int number, const char* description) {
 
 }  // namespace
 
-QString BrowseFolder(QString& start, Dialogs& dialogs, QWidget* owner) {
-  if (start.isEmpty()) start = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+std::optional<QString> BrowseFolder(const QString& start, Dialogs& dialogs, QWidget* owner) {
   const QString caption = QString::fromUtf8(kProgramTitle.data(), static_cast<qsizetype>(kProgramTitle.size()));
   try {
-    const std::optional<QString> chosen = dialogs.ChooseFolder(owner, kBrowseTitle, start);
-    return chosen ? *chosen : start;
+    return dialogs.ChooseFolder(owner, kBrowseTitle, start);
   } catch (const std::system_error& error) {
     dialogs.Message(owner, caption, ErrorBoxText(error.code().value(), error.what()), MessageIcon::Stop);
   } catch (const std::exception& error) {

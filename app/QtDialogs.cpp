@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace tenkova {
@@ -34,16 +35,45 @@ bool QtDialogs::Confirm(QWidget* owner, const QString& caption, const QString& t
   return box.exec() == QMessageBox::Ok;
 }
 
-std::optional<QString> QtDialogs::OpenFile(QWidget* owner, const FileChoice& choice) {
-  QFileDialog dialog(owner, choice.title);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
+bool QtDialogs::RunEnded(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon) {
+  QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::Ok, owner);
+  QPushButton* results = box.addButton(kShowResultsCaption, QMessageBox::ActionRole);
+  results->setObjectName(QStringLiteral("cmdResults"));
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.exec();
+  return box.clickedButton() == results;
+}
+
+namespace {
+
+std::optional<QString> RunFileDialog(QFileDialog& dialog, const FileChoice& choice) {
   dialog.setNameFilter(choice.filter);
-  if (!choice.presetFile.isEmpty()) dialog.selectFile(choice.presetFile);
+  if (!choice.presetFile.isEmpty()) {
+    dialog.selectFile(choice.presetFile);
+  } else if (!choice.startFolder.isEmpty()) {
+    dialog.setDirectory(choice.startFolder);
+  }
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
   return QDir::toNativeSeparators(files.front());
+}
+
+}  // namespace
+
+std::optional<QString> QtDialogs::OpenFile(QWidget* owner, const FileChoice& choice) {
+  QFileDialog dialog(owner, choice.title);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  return RunFileDialog(dialog, choice);
+}
+
+std::optional<QString> QtDialogs::SaveFile(QWidget* owner, const FileChoice& choice) {
+  QFileDialog dialog(owner, choice.title);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  return RunFileDialog(dialog, choice);
 }
 
 std::optional<QString> QtDialogs::ChooseFolder(QWidget* owner, const QString& title, const QString& start) {
@@ -65,6 +95,6 @@ std::optional<QString> QtDialogs::ChooseFolder(QWidget* owner, const QString& ti
   return QDir::toNativeSeparators(folders.front());
 }
 
-void QtDialogs::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+bool QtDialogs::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 }  // namespace tenkova

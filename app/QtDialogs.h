@@ -9,9 +9,11 @@ class QtDialogs final : public Dialogs {
  public:
   void Message(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon) override;
   bool Confirm(QWidget* owner, const QString& caption, const QString& text) override;
+  bool RunEnded(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon) override;
   std::optional<QString> OpenFile(QWidget* owner, const FileChoice& choice) override;
+  std::optional<QString> SaveFile(QWidget* owner, const FileChoice& choice) override;
   std::optional<QString> ChooseFolder(QWidget* owner, const QString& title, const QString& start) override;
-  void OpenUrl(const QUrl& url) override;
+  bool OpenUrl(const QUrl& url) override;
 };
 
 }  // namespace tenkova

@@ -2,24 +2,28 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace tenkova {
 
-QTranslator* InstallQtTranslation(QCoreApplication& application) {
-  const QString name = QStringLiteral("qtbase_ja");
-  QStringList folders = {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))};
-#ifndef _WIN32
-  // Windows: only the program's own folder (Qt's folder would be derived
-  // from where its DLLs are, the parent of the program's folder).
-  folders.append(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+QStringList QtTranslationFolders() {
+  const QDir program(QCoreApplication::applicationDirPath());
+#ifdef _WIN32
+  return {QDir::cleanPath(program.absoluteFilePath(QStringLiteral("translations")))};
+#else
+  return {program.absolutePath(), QDir::cleanPath(program.absoluteFilePath(QStringLiteral("../share/tenkova")))};
 #endif
-  auto* translator = new QTranslator(&application);
-  for (const QString& folder : folders) {
-    if (translator->load(name, folder) && QCoreApplication::installTranslator(translator)) return translator;
+}
+
+std::unique_ptr<QTranslator> InstallQtTranslation(QCoreApplication& application) {
+  auto translator = std::make_unique<QTranslator>();
+  for (const QString& folder : QtTranslationFolders()) {
+    // An absolute folder and the full suffix: QTranslator looks nowhere else.
+    if (translator->load(QString::fromLatin1(kQtTranslationName), folder, QString(), QStringLiteral(".qm")) &&
+        application.installTranslator(translator.get())) {
+      return translator;
+    }
   }
-  delete translator;
   return nullptr;
 }
 

@@ -4,27 +4,40 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFont>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QThread>
+#include <QTimer>
 
 #include "app/CorrectionGridsDialog.h"
 #include "app/DigitsField.h"
+#include "app/DroppedPaths.h"
+#include "app/ElidedLabel.h"
 #include "app/FileSelect.h"
 #include "app/ManualLocation.h"
+#include "app/ManualWindow.h"
 #include "app/ObjectNames.h"
-#include "app/ElidedLabel.h"
+#include "app/RunRelay.h"
+#include "app/StartFolder.h"
 #include "app/TenkovaIcon.h"
+#include "app/frmResults.h"
 #include "app/frmSplash.h"
-#include "batch/RunConversion.h"
 #include "common/CachePlatform.h"
 #include "common/Platform.h"
 #include "datum/CorrectionChain.h"
@@ -89,9 +102,62 @@ QAction* NewAction(QMenu* menu, const char* name, const QString& text, QKeyCombi
   return action;
 }
 
+// How often the window shows what a run has queued: smooth to the eye, and
+// no more repaints than that however fast the lines go by.
+constexpr int kDeliveryMilliseconds = 40;
+
+const QString kStopping = QStringLiteral("変換を中止しています...");
+const QString kNoManual = QStringLiteral("ﾏﾆｭｱﾙのﾌｧｲﾙが見つかりません: ");
+
+// "12,345"
+QString Grouped(std::int64_t count) { return FromUtf8(GroupedCount(count)); }
+
 }  // namespace
 
+QString LineProgressText(std::int32_t minimum, std::int32_t maximum, std::int32_t value) {
+  const std::int64_t total = std::max<std::int64_t>(std::int64_t{maximum} - minimum - 1, value);
+  return QStringLiteral("行 ") + Grouped(value) + QStringLiteral(" / ") + Grouped(total);
+}
+
+QString FileProgressText(std::int32_t minimum, std::int32_t maximum, std::int32_t value) {
+  const std::int64_t total = std::max<std::int64_t>(std::int64_t{maximum} - minimum - 1, value);
+  return QStringLiteral("ﾌｧｲﾙ ") + Grouped(value) + QStringLiteral(" / ") + Grouped(total);
+}
+
+struct frmMain::Run {
+  // Both observers of the run's records.
+  class Observers final : public RecordObserver {
+   public:
+    Observers(RecordObserver& a, RecordObserver& b) : a_(a), b_(b) {}
+    void OnRecord(const RecordEvent& event) override {
+      a_.OnRecord(event);
+      b_.OnRecord(event);
+    }
+
+   private:
+    RecordObserver& a_;
+    RecordObserver& b_;
+  };
+
+  explicit Run(ConversionRequest r)
+      : request(std::move(r)),
+        records(std::make_unique<RunRecords>(request.chain.CorrectsHeight())),
+        observers(messages, *records) {}
+
+  ConversionRequest request;
+  GatheredMessages messages;
+  std::unique_ptr<RunRecords> records;
+  Observers observers;
+  RunSummary summary;
+  RunRelay* relay = nullptr;   // owned by the window
+  QThread* thread = nullptr;   // owned by the window
+};
+
 void frmMain::EngineMessages::ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) {
+  if (gathering) {
+    gathering->ShowMessage(caption, text, icon);
+    return;
+  }
   window_.dialogs_.Message(&window_, FromUtf8(caption), FromUtf8(text), icon);
 }
 
@@ -108,22 +174,40 @@ frmMain::frmMain(SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
   RestoreSettings();
   adjustSize();
   setFixedSize(size());
+  setAcceptDrops(true);
+  deliveryTimer_ = new QTimer(this);
+  deliveryTimer_->setInterval(kDeliveryMilliseconds);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+  // A window destroyed during a run (the program's end) stops it first: the
+  // run's thread uses the engine and the display of this window.
+  if (run_) {
+    stopRequested_ = true;
+    while (!run_->thread->isFinished()) {
+      run_->relay->Deliver();
+      QThread::msleep(1);
+    }
+    run_->thread->wait();
+    engineMessages_.gathering = nullptr;
+  }
+}
 
 void frmMain::BuildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
   file->setObjectName(QStringLiteral("mnFile"));
-  QAction* selFile = NewAction(file, "mnSelFile", QStringLiteral("ﾌｧｲﾙを選択(&N)..."), Qt::CTRL | Qt::Key_N);
-  QAction* selFolder = NewAction(file, "mnSelFolder", QStringLiteral("ﾌｫﾙﾀﾞを選択(&O)..."), Qt::CTRL | Qt::Key_O);
+  mnSelFile_ = NewAction(file, "mnSelFile", QStringLiteral("ﾌｧｲﾙを選択(&N)..."), Qt::CTRL | Qt::Key_N);
+  mnSelFolder_ = NewAction(file, "mnSelFolder", QStringLiteral("ﾌｫﾙﾀﾞを選択(&O)..."), Qt::CTRL | Qt::Key_O);
+  mnResults_ = NewAction(file, "mnResults", QStringLiteral("変換結果を表示(&R)..."), Qt::CTRL | Qt::Key_R);
+  mnResults_->setEnabled(false);  // until a run has records to show
   file->addSeparator();
-  QAction* correction = NewAction(file, "mnCorrection", QStringLiteral("補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙ(&G)..."), QKeyCombination());
-  connect(correction, &QAction::triggered, this, &frmMain::EditCorrectionGrids);
+  mnCorrection_ = NewAction(file, "mnCorrection", QStringLiteral("補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙ(&G)..."), QKeyCombination());
+  connect(mnCorrection_, &QAction::triggered, this, &frmMain::EditCorrectionGrids);
   file->addSeparator();
   QAction* exit = NewAction(file, "mnExit", QStringLiteral("終了(&X)"), Qt::CTRL | Qt::Key_Q);
-  connect(selFile, &QAction::triggered, this, [this] { SelectFile(1); });
-  connect(selFolder, &QAction::triggered, this, [this] { SelectFile(2); });
+  connect(mnSelFile_, &QAction::triggered, this, [this] { SelectFile(1); });
+  connect(mnSelFolder_, &QAction::triggered, this, [this] { SelectFile(2); });
+  connect(mnResults_, &QAction::triggered, this, &frmMain::ShowResults);
   connect(exit, &QAction::triggered, this, &QWidget::close);
 
   // The Edit menu is shown for its familiar place; its entries do nothing.
@@ -192,6 +276,10 @@ void frmMain::BuildControls() {
   cmbZKEI_->setMinimumWidth(Px(this, 3135));
   auto* digits = new DigitsField(central);
   cmbKeta_ = digits->Combo();
+  // A path dropped onto the window must never end up typed into a box.
+  for (QComboBox* combo : {cmbZKEI_, cmbKeta_}) {
+    if (combo->lineEdit()) combo->lineEdit()->setAcceptDrops(false);
+  }
   auto* zoneRow = new QHBoxLayout;
   zoneRow->addWidget(cmbZKEI_);
   zoneRow->addSpacing(Px(this, 345));
@@ -267,7 +355,8 @@ void frmMain::BuildControls() {
   pbrAllStatus_ = new QProgressBar(central);
   pbrAllStatus_->setObjectName(QStringLiteral("pbrAllStatus"));
   for (QProgressBar* bar : {pbrSubStatus_, pbrAllStatus_}) {
-    bar->setTextVisible(false);
+    bar->setTextVisible(true);  // what the bar counts: "行 12 / 500", "ﾌｧｲﾙ 3 / 12"
+    bar->setAlignment(Qt::AlignCenter);
     bar->setMinimumHeight(Px(this, 315));
     QSizePolicy policy = bar->sizePolicy();
     policy.setRetainSizeWhenHidden(true);  // the window keeps its size while they are hidden
@@ -278,17 +367,31 @@ void frmMain::BuildControls() {
   cmdOK_->setObjectName(QStringLiteral("cmdOK"));
   cmdOK_->setFixedSize(Px(this, 1035), Px(this, 1035));
   connect(cmdOK_, &QPushButton::clicked, this, &frmMain::RunRequest);
+  // The stop button under the run button, usable only while a run lasts;
+  // Esc presses it.
+  cmdStop_ = new QPushButton(QStringLiteral("中止"), central);
+  cmdStop_->setObjectName(QStringLiteral("cmdStop"));
+  cmdStop_->setFixedSize(Px(this, 1035), Px(this, 435));
+  cmdStop_->setToolTip(QStringLiteral("変換を中止します (Esc)。変換中のﾌｧｲﾙは元のままです"));
+  cmdStop_->setEnabled(false);
+  connect(cmdStop_, &QPushButton::clicked, this, &frmMain::StopRun);
+  // Esc anywhere in the window, whichever control has the focus (or none,
+  // once the run has disabled the one that had it).
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setObjectName(QStringLiteral("scStop"));
+  connect(escape, &QShortcut::activated, this, &frmMain::StopRun);
   bottom->addWidget(lblWarm_, 0, 0);
   bottom->addWidget(pbrSubStatus_, 1, 0);
   bottom->addWidget(pbrAllStatus_, 2, 0);
   bottom->addWidget(cmdOK_, 0, 1, 3, 1);
+  bottom->addWidget(cmdStop_, 3, 1);
   bottom->setColumnStretch(0, 1);
   body->addLayout(bottom);
 
   // Tab order: top to bottom, as the controls stand.
   QWidget* const order[] = {cmdSelFile_[0], cmbZKEI_,       cmbKeta_,       optHoukou_[0], optHoukou_[1],
                             optRename_[0],  optRename_[1],  optTaisyou_[0], cmdSelFile_[1], optTaisyou_[1],
-                            cmdSelFile_[2], cmdOK_};
+                            cmdSelFile_[2], cmdOK_,         cmdStop_};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     setTabOrder(order[i - 1], order[i]);
   }
@@ -318,11 +421,13 @@ void frmMain::ShowCorrectionGrids() {
   lblCorrection_->show();
 }
 
+// The list is stored with the other settings once a run has loaded it, so
+// that a file that does not load is never remembered.
 void frmMain::EditCorrectionGrids() {
+  if (run_) return;
   CorrectionGridsDialog dialog(correctionGrids_, dialogs_, this);
   if (dialog.exec() != QDialog::Accepted) return;
   correctionGrids_ = dialog.Paths();
-  settings_.StoreCorrectionGrids(correctionGrids_);
   ShowCorrectionGrids();
 }
 
@@ -348,9 +453,31 @@ RequestInput frmMain::GatherRequest() const {
 }
 
 void frmMain::RunRequest() {
+  if (run_) return;
   std::optional<ConversionRequest> request = CheckRequest(GatherRequest(), *this);
   if (!request) return;
 
+  // The parameter file and the correction grids first: files that do not
+  // load are neither remembered nor run with.
+  setCursor(Qt::WaitCursor);
+  engine_.UseGridCache(UserCacheFolder());
+  const LoadResult loaded = engine_.LoadParameterFile(request->parameterPath);
+  LoadResult corrections{true, {}};
+  std::vector<std::filesystem::path> grids;
+  if (loaded.ok) {
+    // The correction grids of the list, after the TKY2JGD step.
+    for (const QString& path : correctionGrids_) grids.push_back(PathOf(path));
+    corrections = engine_.LoadCorrectionGrids(grids);
+  }
+  unsetCursor();
+  if (!loaded.ok || !corrections.ok) {
+    ShowMessage(loaded.ok ? corrections.message : loaded.message);
+    return;
+  }
+  for (std::size_t k = 0; k < grids.size(); ++k) {
+    const CorrectionGrid& grid = engine_.Corrections()[k];
+    request->chain.grids.push_back({grids[k], grid.HeaderText(), grid.CorrectsHeight()});
+  }
   SavedSettings saved;
   saved.zonePosition = static_cast<std::uint8_t>(request->zone);
   saved.digits = request->digits;
@@ -358,35 +485,166 @@ void frmMain::RunRequest() {
   saved.treatment = request->deleteBackup ? 1 : 0;
   saved.parameterPath = lblFileName_[0]->text();
   settings_.Store(saved);
+  settings_.StoreCorrectionGrids(correctionGrids_);
 
-  engine_.UseGridCache(UserCacheFolder());
-  const LoadResult loaded = engine_.LoadParameterFile(request->parameterPath);
-  if (!loaded.ok) {
-    ShowMessage(loaded.message);
-    return;
-  }
-  // The correction grids of the list, after the TKY2JGD step.
-  std::vector<std::filesystem::path> grids;
-  for (const QString& path : correctionGrids_) grids.push_back(PathOf(path));
-  const LoadResult corrections = engine_.LoadCorrectionGrids(grids);
-  if (!corrections.ok) {
-    ShowMessage(corrections.message);
-    return;
-  }
-  for (std::size_t k = 0; k < grids.size(); ++k) {
-    const CorrectionGrid& grid = engine_.Corrections()[k];
-    request->chain.grids.push_back({grids[k], grid.HeaderText(), grid.CorrectsHeight()});
-  }
   engine_.SetZoneNumber(request->zone);
-  RunConversion(*request, *this, engine_.TokyoToJgd(), engine_.JgdToTokyo());
+  StartRun(*request);
+}
+
+void frmMain::StartRun(const ConversionRequest& request) {
+  run_ = std::make_unique<Run>(request);
+  stopRequested_ = false;
+  closeAfterRun_ = false;
+  engineMessages_.gathering = &run_->messages;
+  run_->relay = new RunRelay(*this, stopRequested_, this);
+  Run* run = run_.get();
+  run_->thread = QThread::create([this, run] {
+    run->summary = RunConversion(run->request, *run->relay, engine_.TokyoToJgd(), engine_.JgdToTokyo(), &run->observers);
+  });
+  run_->thread->setObjectName(QStringLiteral("runThread"));
+  run_->thread->setParent(this);
+  connect(run_->thread, &QThread::finished, this, &frmMain::FinishRun, Qt::QueuedConnection);
+  connect(deliveryTimer_, &QTimer::timeout, run_->relay, &RunRelay::Deliver);
+  SetRunning(true);
+  deliveryTimer_->start();
+  run_->thread->start();
+}
+
+void frmMain::StopRun() {
+  if (!run_ || stopRequested_) return;
+  stopRequested_ = true;
+  lblWarm_->setText(kStopping);
+}
+
+void frmMain::FinishRun() {
+  if (!run_) return;
+  run_->thread->wait();
+  deliveryTimer_->stop();
+  run_->relay->Deliver();  // the last of its calls
+  engineMessages_.gathering = nullptr;
+  std::unique_ptr<Run> run = std::move(run_);
+  run->relay->deleteLater();
+  run->thread->deleteLater();
+  SetRunning(false);
+
+  run->records->KeepConverted(run->summary);
+  if (results_) results_->ShowRecords(nullptr, recordDigits_, recordChain_);  // before the records it shows go
+  records_ = std::move(run->records);
+  recordDigits_ = run->request.digits;
+  recordChain_ = run->request.chain;
+  if (results_) results_->ShowRecords(records_.get(), recordDigits_, recordChain_);
+  mnResults_->setEnabled(!records_->Empty());
+  bool attention = false;
+  for (const FileOutcome& file : run->summary.files) {
+    const RecordCounts& c = file.counts;
+    if (file.status == FileStatus::Converted && (c.fallback > 0 || c.failed > 0 || c.unchanged > 0)) attention = true;
+  }
+  if (attention && !closeAfterRun_) ShowResults();
+  if (!closeAfterRun_) ShowEndOfRun(*run);
+  emit RunFinished();
+  if (closeAfterRun_) close();
+}
+
+// One box for everything the run has to say at its end: what the grid did
+// not convert, and the engine's messages gathered during the run.
+void frmMain::ShowEndOfRun(const Run& run) {
+  const std::string endOfRun = run.relay->EndOfRun();
+  const std::string gathered = run.messages.Text();
+  if (endOfRun.empty() && gathered.empty()) return;
+  std::string text = endOfRun;
+  if (!text.empty() && !gathered.empty()) text += "\n\n";
+  text += gathered;
+  const QString caption = endOfRun.empty() ? FromUtf8(run.messages.Caption()) : ProgramTitle();
+  const MessageIcon icon = gathered.empty() ? MessageIcon::None : run.messages.Icon();
+  if (records_ && !records_->Empty()) {
+    if (dialogs_.RunEnded(this, caption, FromUtf8(text), icon)) ShowResults();
+  } else {
+    dialogs_.Message(this, caption, FromUtf8(text), icon);
+  }
+}
+
+void frmMain::SetRunning(bool running) {
+  for (QWidget* control : std::initializer_list<QWidget*>{cmdSelFile_[0], cmdSelFile_[1], cmdSelFile_[2], cmbZKEI_,
+                                                          cmbKeta_, optHoukou_[0], optHoukou_[1], optRename_[0],
+                                                          optRename_[1], optTaisyou_[0], optTaisyou_[1], cmdOK_}) {
+    control->setEnabled(!running);
+  }
+  lblCorrection_->setEnabled(!running);
+  for (QAction* action : {mnSelFile_, mnSelFolder_, mnCorrection_}) action->setEnabled(!running);
+  if (running) mnResults_->setEnabled(false);
+  cmdStop_->setEnabled(running);
+}
+
+void frmMain::ShowResults() {
+  if (!records_) return;
+  if (!results_) {
+    results_ = new frmResults(dialogs_, this);
+    results_->ShowRecords(records_.get(), recordDigits_, recordChain_);
+  }
+  results_->show();
+  results_->raise();
+  results_->activateWindow();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  if (run_) {
+    // The file being converted must come back as it was: stop, and close
+    // once the run has stopped.
+    StopRun();
+    closeAfterRun_ = true;
+    event->ignore();
+    return;
+  }
+  if (results_) results_->close();
+  if (manual_) manual_->close();
+  event->accept();
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (!run_ && event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+  if (run_ || !event->mimeData()->hasUrls()) return;
+  event->acceptProposedAction();
+  DropUrls(event->mimeData()->urls());
+}
+
+void frmMain::DropUrls(const QList<QUrl>& urls) {
+  if (run_) return;
+  const DroppedPaths dropped = ClassifyDrop(urls);
+  if (!dropped.refusal.isEmpty()) {
+    dialogs_.Message(this, ProgramTitle(), dropped.refusal, MessageIcon::None);
+    return;
+  }
+  if (!dropped.parameterFile.isEmpty()) lblFileName_[0]->SetPath(dropped.parameterFile);
+  if (!dropped.simaFile.isEmpty()) {
+    lblFileName_[1]->SetPath(dropped.simaFile);
+    optTaisyou_[0]->setChecked(true);
+  }
+  if (!dropped.folder.isEmpty()) {
+    lblFileName_[2]->SetPath(dropped.folder);
+    optTaisyou_[1]->setChecked(true);
+  }
+}
+
+// The paths a chooser may open at: its own first, then the others, the
+// SIMA file and folder before the parameter file.
+QStringList frmMain::StartCandidates(int index) const {
+  static constexpr int kOrder[3][3] = {{0, 1, 2}, {1, 2, 0}, {2, 1, 0}};
+  QStringList candidates;
+  for (int i : kOrder[index]) candidates << lblFileName_[i]->text();
+  return candidates;
 }
 
 void frmMain::SelectFile(int index) {
+  if (run_) return;
   QString result;
   if (index == 0 || index == 1) {
     FileChoice choice;
     const QString current = lblFileName_[index]->text();
     if (!current.isEmpty() && FileExistAt(current)) choice.presetFile = current;
+    choice.startFolder = StartFolder(StartCandidates(index));
     choice.title = index == 0 ? kParameterTitle : kSimaTitle;
     choice.filter = index == 0 ? kParameterFilter : kSimaFilter;
     const std::optional<QString> chosen = dialogs_.OpenFile(this, choice);
@@ -394,8 +652,10 @@ void frmMain::SelectFile(int index) {
     result = *chosen;
     if (index == 1) optTaisyou_[0]->setChecked(true);
   } else {
-    QString start = lblFileName_[2]->text();
-    result = FileSelect::BrowseFolder(start, dialogs_, this);
+    const std::optional<QString> chosen =
+        FileSelect::BrowseFolder(StartFolder(StartCandidates(2)), dialogs_, this);
+    if (!chosen) return;  // cancelled: nothing changes
+    result = *chosen;
     optTaisyou_[1]->setChecked(true);
   }
   lblFileName_[index]->SetPath(result);
@@ -406,13 +666,27 @@ void frmMain::ShowAbout() {
   about.exec();
 }
 
-void frmMain::OpenManual() { dialogs_.OpenUrl(ManualUrl()); }
+// The manual in a window of the program itself, whether or not a browser
+// could be started: the user is never left without it.
+void frmMain::OpenManual() {
+  const QUrl url = ManualUrl();
+  if (!QFileInfo::exists(url.toLocalFile())) {
+    dialogs_.Message(this, ProgramTitle(), kNoManual + QDir::toNativeSeparators(url.toLocalFile()), MessageIcon::None);
+    return;
+  }
+  if (!manual_) manual_ = new ManualWindow(url, dialogs_, this);
+  manual_->show();
+  manual_->raise();
+  manual_->activateWindow();
+}
 
 void frmMain::SetStatus(std::string_view text) { lblWarm_->setText(FromUtf8(text)); }
 
 void frmMain::SetBusy(bool on) {
+  // The pointer that says "working, but you may go on": the window stays
+  // responsive while a run lasts.
   if (on) {
-    setCursor(Qt::WaitCursor);
+    setCursor(Qt::BusyCursor);
   } else {
     unsetCursor();
   }
@@ -423,6 +697,7 @@ void frmMain::Repaint() { repaint(); }
 void frmMain::SetFileProgress(std::int32_t minimum, std::int32_t maximum, std::int32_t value) {
   pbrAllStatus_->setRange(minimum, maximum);
   pbrAllStatus_->setValue(value);
+  pbrAllStatus_->setFormat(FileProgressText(minimum, maximum, value));
 }
 
 void frmMain::ShowFileProgress(bool visible) { pbrAllStatus_->setVisible(visible); }
@@ -430,6 +705,7 @@ void frmMain::ShowFileProgress(bool visible) { pbrAllStatus_->setVisible(visible
 void frmMain::SetLineProgress(std::int32_t minimum, std::int32_t maximum, std::int32_t value) {
   pbrSubStatus_->setRange(minimum, maximum);
   pbrSubStatus_->setValue(value);
+  pbrSubStatus_->setFormat(LineProgressText(minimum, maximum, value));
 }
 
 void frmMain::ShowLineProgress(bool visible) { pbrSubStatus_->setVisible(visible); }

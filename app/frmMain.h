@@ -1,21 +1,29 @@
 #pragma once
-// frmMain ("form main"): the main window: every choice of a run, the run button, the status line,
-// the two progress bars and the menus. It gathers the controls into a run
-// request, has it checked, stores the remembered settings, loads the
-// parameter file into the engine and runs the conversion, reporting through
-// its RunDisplay operations. A run is synchronous inside the run button's
-// click: no input is handled while it lasts; the window repaints when the
-// run asks it to.
+// frmMain ("form main"): the main window: every choice of a run, the run and
+// stop buttons, the status line, the two progress bars and the menus. It
+// gathers the controls into a run request, has it checked, loads the
+// parameter file and the correction grids of its list into the engine,
+// stores the remembered settings and the list, and starts the conversion on
+// a thread of its own. The run reports through a RunRelay, which hands its
+// calls to this window's thread; the window stays responsive meanwhile, with
+// the choices locked until the run is over. At the end it shows, in one box,
+// what the grid did not convert and the engine's messages gathered during
+// the run, and keeps every record for the results window.
 
 #include <array>
+#include <atomic>
+#include <memory>
 
 #include <QMainWindow>
 #include <QStringList>
 
 #include "app/Dialogs.h"
 #include "app/SettingsStore.h"
+#include "batch/GatheredMessages.h"
 #include "batch/RequestCheck.h"
+#include "batch/RunConversion.h"
 #include "batch/RunDisplay.h"
+#include "batch/RunRecords.h"
 #include "datum/CalcMain.h"
 
 class QAction;
@@ -25,10 +33,15 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QThread;
+class QTimer;
 
 namespace tenkova {
 
+class ManualWindow;
 class PathLabel;
+class RunRelay;
+class frmResults;
 
 class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
   Q_OBJECT
@@ -37,7 +50,8 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
   frmMain(SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
   ~frmMain() override;
 
-  // RunDisplay (ShowMessage also serves the request check).
+  // RunDisplay on the window's controls (ShowMessage also serves the
+  // request check). A run calls them through its RunRelay.
   void SetStatus(std::string_view text) override;
   void SetBusy(bool on) override;
   void Repaint() override;
@@ -54,25 +68,50 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
   // The Click of cmdSelFile with the button's index (0 parameter file,
   // 1 SIMA file, 2 folder).
   void SelectFile(int index);
-  // The Click of cmdOK: check, store, load, run.
+  // The Click of cmdOK: check, load (parameter file, correction grids),
+  // store, start the run.
   void RunRequest();
+  // The Click of cmdStop (and Esc): the run stops at its next look, leaving
+  // the file it is converting as it was.
+  void StopRun();
+  bool IsRunning() const { return run_ != nullptr; }
+  // The records of the last run, in the results window.
+  void ShowResults();
+  frmResults* Results() const { return results_; }
   void ShowAbout();
   void OpenManual();
   // The menu entry mnCorrection: the dialog of the correction grids; the
-  // list, when accepted, is remembered and shown in lblCorrection.
+  // list, when accepted, is shown in lblCorrection and used by the next
+  // runs; it is remembered once a run has loaded it.
   void EditCorrectionGrids();
   const QStringList& CorrectionGrids() const { return correctionGrids_; }
+  // Paths dropped onto the window.
+  void DropUrls(const QList<QUrl>& urls);
+
+ signals:
+  // A run is over and everything it had to show has been shown.
+  void RunFinished();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
-  // The engine's message boxes, shown on this window.
+  // The engine's messages: gathered while a run lasts, else shown at once.
   class EngineMessages final : public MessageSink {
    public:
     explicit EngineMessages(frmMain& window) : window_(window) {}
     void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
+    MessageSink* gathering = nullptr;  // set only while no run's thread uses the engine
 
    private:
     frmMain& window_;
   };
+
+  // Everything of the run in progress; created before its thread starts and
+  // read once the thread is over.
+  struct Run;
 
   void BuildControls();
   void BuildMenus();
@@ -80,11 +119,26 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
   void ShowCorrectionGrids();
   int ZonePosition() const;
   RequestInput GatherRequest() const;
+  QStringList StartCandidates(int index) const;
+  void StartRun(const ConversionRequest& request);
+  void FinishRun();
+  void ShowEndOfRun(const Run& run);
+  void SetRunning(bool running);
 
   SettingsStore& settings_;
   Dialogs& dialogs_;
   EngineMessages engineMessages_;
   CalcMain engine_;
+
+  std::unique_ptr<Run> run_;
+  std::atomic<bool> stopRequested_{false};
+  bool closeAfterRun_ = false;
+  QTimer* deliveryTimer_ = nullptr;
+  std::unique_ptr<RunRecords> records_;  // of the last run
+  int recordDigits_ = 4;                 // its decimals
+  ChainDescription recordChain_;         // and its steps
+  frmResults* results_ = nullptr;
+  ManualWindow* manual_ = nullptr;
 
   // The controls keep the names tests and stored expectations find them by
   // (docs/glossary.md): a prefix for the kind, then the subject's word.
@@ -98,10 +152,21 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
   QComboBox* cmbKeta_ = nullptr;          // 桁, the number of decimals written
   QLabel* lblWarm_ = nullptr;             // the status line
   QPushButton* cmdOK_ = nullptr;          // "変換実行", the run button
+  QPushButton* cmdStop_ = nullptr;        // "中止", the stop button (Esc)
   QLabel* lblCorrection_ = nullptr;
   QStringList correctionGrids_;
   QProgressBar* pbrSubStatus_ = nullptr;  // the lines of the file being rewritten
   QProgressBar* pbrAllStatus_ = nullptr;  // the files of a folder run
+  QAction* mnSelFile_ = nullptr;
+  QAction* mnSelFolder_ = nullptr;
+  QAction* mnResults_ = nullptr;
+  QAction* mnCorrection_ = nullptr;
 };
+
+// The texts of the progress bars: "行 12,345 / 500,000" for the lines of
+// the file (its maximum is the line count plus one) and "ﾌｧｲﾙ 3 / 12" for
+// the files of a folder (the same).
+QString LineProgressText(std::int32_t minimum, std::int32_t maximum, std::int32_t value);
+QString FileProgressText(std::int32_t minimum, std::int32_t maximum, std::int32_t value);
 
 }  // namespace tenkova

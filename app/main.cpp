@@ -1,5 +1,6 @@
 // tenkova: the window.
 #include <QApplication>
+#include <QTranslator>
 
 #include "app/QtDialogs.h"
 #include "app/QtTranslation.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   tenkova::UseJapaneseWindowsFont();
 #endif
-  tenkova::InstallQtTranslation(application);
+  const auto translation = tenkova::InstallQtTranslation(application);
   tenkova::SettingsStore settings;
   tenkova::QtDialogs dialogs;
   tenkova::frmMain window(settings, dialogs);

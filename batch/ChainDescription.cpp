@@ -1,6 +1,6 @@
 #include "batch/ChainDescription.h"
 
-#include "common/Cp932Decode.h"
+#include "common/Cp932Text.h"
 
 namespace tenkova {
 
@@ -53,14 +53,7 @@ std::string MethodText(ConversionMethod method, const CorrectionSteps& steps, co
 }
 
 std::string HeaderDisplayText(std::string_view header) {
-  std::string text;
-  if (IsUtf8(header)) {
-    text = header;
-  } else if (std::optional<std::string> decoded = Cp932ToUtf8(header)) {
-    text = std::move(*decoded);
-  } else {
-    for (const char c : header) text += static_cast<unsigned char>(c) < 0x80 ? c : '?';
-  }
+  const std::string text = IsUtf8(header) ? std::string(header) : Cp932ToUtf8(header);
   // Each line without the blanks at its end; no blank lines at the end.
   std::string lines;
   std::size_t from = 0;

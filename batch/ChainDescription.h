@@ -43,8 +43,9 @@ void AppendMethodText(std::string& out, ConversionMethod method, const Correctio
 std::string MethodText(ConversionMethod method, const CorrectionSteps& steps, const ChainDescription& chain);
 
 // The header text of a correction grid file as UTF-8, for display: its
-// bytes if they are UTF-8 (ASCII included), else read as CP932; trailing
-// blank lines and line-end blanks dropped, control characters shown as "?".
+// bytes if they are UTF-8 (ASCII included), else read as CP932 (a byte that
+// is no CP932 character shown as U+FFFD); trailing blank lines and line-end
+// blanks dropped, control characters shown as "?".
 std::string HeaderDisplayText(std::string_view header);
 
 }  // namespace tenkova

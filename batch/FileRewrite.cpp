@@ -21,7 +21,9 @@ constexpr std::size_t kWriteBlock = 1 << 16;
 // writing both copies to the disk, so that their syncs at the end find
 // little left to do.
 constexpr std::size_t kWriteBackBlock = std::size_t{1} << 20;
-// Lines between two questions whether the run is to stop (a power of two).
+// Lines between two questions whether the run is to stop (a power of two):
+// often enough to stop within a fraction of a second, rarely enough to cost
+// nothing.
 constexpr std::int32_t kStopCheckLines = 4096;
 // Names tried for the backup before giving up: each try moves aside what
 // another program put there since the last one.
@@ -401,7 +403,10 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
   if (stopped || !problem.empty()) {
     // Nothing was put in place: the temporary files go, the file stays.
     display.ShowLineProgress(false);
-    if (stopped) outcome.status = FileStatus::Stopped;
+    if (stopped) {
+      outcome.status = FileStatus::Stopped;
+      outcome.counts = RecordCounts{};  // nothing of it was converted
+    }
     return stopped ? outcome : Failure(outcome, problem + "。" + Text(path) + " は元のままです");
   }
 

@@ -47,6 +47,13 @@ FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int
   return outcome;
 }
 
+// "変換を中止しました: 2 本のﾌｧｲﾙを変換済み、3 本は変換していません"
+std::string StoppedStatus(std::int32_t converted, std::int32_t notConverted) {
+  return std::string(run_text::kRunStopped) + std::to_string(converted) +
+         std::string(run_text::kFilesConvertedBeforeStop) + std::to_string(notConverted) +
+         std::string(run_text::kFilesNotConverted);
+}
+
 // A message shown in the middle of a run, with the default pointer.
 void ShowProblem(RunDisplay& display, std::string_view text) {
   display.SetBusy(false);
@@ -164,6 +171,13 @@ RunSummary RunFolder(RunContext& run) {
   // The survey, complete before any file is rewritten.
   std::vector<FileOutcome>& table = summary.files;
   for (const std::filesystem::path& name : listing.names) {
+    if (display.StopRequested()) {
+      display.SetBusy(false);
+      display.SetStatus(StoppedStatus(0, 0));
+      summary.stopped = true;
+      summary.nothingToConvert = true;
+      return summary;
+    }
     const std::filesystem::path path = folder / name;
     const RecordTally tally = CountRecords(path, run.files);
     FileOutcome entry;
@@ -223,9 +237,9 @@ RunSummary RunFolder(RunContext& run) {
     if (entry.status == FileStatus::Failed) ++failed;
   }
   display.SetBusy(false);
-  std::string status = std::to_string(summary.converted) +
-                       std::string(summary.stopped ? run_text::kFilesConvertedThenStopped : run_text::kFilesConverted);
+  std::string status = std::to_string(summary.converted) + std::string(run_text::kFilesConverted);
   if (failed > 0) status += " (" + std::to_string(failed) + std::string(run_text::kFilesFailed) + ")";
+  if (summary.stopped) status = StoppedStatus(summary.converted, withRecords - summary.converted);
   display.SetStatus(status);
   display.ShowFileProgress(false);
   if (summary.converted > 0) display.ClearTarget(Target::Folder);
@@ -258,7 +272,7 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, 
                  locks};
   RunSummary summary = request.target == Target::OneFile ? RunOneFile(run) : RunFolder(run);
   const std::string message = EndOfRunMessage(summary);
-  if (!message.empty()) display.ShowMessage(message);
+  if (!message.empty()) display.ShowEndOfRun(message);
   return summary;
 }
 

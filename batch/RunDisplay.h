@@ -23,8 +23,14 @@ class RunDisplay {
   // A modal message: the text (UTF-8), an OK button, no icon, caption "Tenkova".
   virtual void ShowMessage(std::string_view text) = 0;
   virtual void ClearTarget(Target target) = 0;
-  // Asked between files and every few thousand lines of a file: true ends
-  // the run there, the file being rewritten left exactly as it was.
+
+  // The message at the end of a run (what the grid did not convert);
+  // shown like any other message unless the display does more with it.
+  virtual void ShowEndOfRun(std::string_view text) { ShowMessage(text); }
+
+  // True once the user asked the run to stop. The run looks between files
+  // and, inside a file, every few thousand lines; a stopped file is left
+  // exactly as it was. Called on the run's thread.
   virtual bool StopRequested() { return false; }
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "batch/CsvReport.h"
 #include "batch/FileOperations.h"
 #include "batch/FolderLocks.h"
 #include "batch/OutputPattern.h"
@@ -14,7 +15,6 @@
 #include "batch/RunConversion.h"
 #include "cli/ConsoleDisplay.h"
 #include "cli/ConsoleText.h"
-#include "cli/CsvReport.h"
 #include "cli/EngineSetup.h"
 #include "cli/ExitStatus.h"
 #include "common/CachePlatform.h"

@@ -10,6 +10,8 @@
 #
 # The window restricts Qt's plugin folders to its own folder (app/WindowsStart),
 # so the plugins sit in subfolders of it, as Qt's own deployment tool puts them.
+# The translation is placed and installed by app/CMakeLists.txt, which finds it
+# for every platform.
 
 # The compiler's runtime DLLs, from the compiler's own folders.
 function(tenkova_mingw_runtime_dlls out)
@@ -25,10 +27,6 @@ function(tenkova_mingw_runtime_dlls out)
   endforeach()
   set(${out} "${dlls}" PARENT_SCOPE)
 endfunction()
-
-# Qt's own Japanese texts: Debian's qt6-translations-l10n on the build machine.
-set(TENKOVA_QT_TRANSLATIONS_DIR /usr/share/qt6/translations
-    CACHE PATH "Folder holding qtbase_ja.qm (Debian package qt6-translations-l10n)")
 
 # Copies the DLLs and plugins that a program linking Qt needs into the folder
 # of that program in the build tree, before it is linked, so that it runs
@@ -59,11 +57,4 @@ function(tenkova_install_qt_runtime)
           DESTINATION .)
   install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
   install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
-  set(translation ${TENKOVA_QT_TRANSLATIONS_DIR}/qtbase_ja.qm)
-  if(EXISTS ${translation})
-    install(FILES ${translation} DESTINATION translations)
-  else()
-    message(WARNING "${translation} not found (package qt6-translations-l10n): "
-                    "the Windows folder will have Qt's texts in English")
-  endif()
 endfunction()

@@ -88,10 +88,11 @@ TEST(CorrectionGridsDialog, AddsOrdersAndRemovesFilesAndShowsTheirHeaders) {
   EXPECT_EQ(dialog.Paths(), (QStringList{a}));
 }
 
-// The menu entry opens the dialog; what it accepts is remembered under its
-// own key, the Settings text stays as it was, and the label says that
-// corrections follow, with the first file's name and how many.
-TEST(CorrectionGridsDialog, TheWindowRemembersTheListAndShowsIt) {
+// The menu entry opens the dialog; the list it accepts is shown in the label
+// (the first file's name and how many) and used from then on, and remembered
+// under its own key once a run has loaded it, with the other settings: the
+// Settings text stays as the run makes it.
+TEST(CorrectionGridsDialog, TheWindowShowsTheListAndRemembersItOnceARunLoadedIt) {
   TestWindow t;
   t.window().show();
   const QString a = WriteQuake(t, "tohoku.par", "Tohoku (test)\r\n");
@@ -99,7 +100,6 @@ TEST(CorrectionGridsDialog, TheWindowRemembersTheListAndShowsIt) {
   auto* label = t.Find<QLabel>(QStringLiteral("lblCorrection"));
   ASSERT_NE(label, nullptr);
   EXPECT_TRUE(label->isHidden());
-  const QString settingsBefore = t.store().StoredText();
 
   t.dialogs().fileAnswers = {a, b};
   QTimer::singleShot(0, [&] {
@@ -112,17 +112,26 @@ TEST(CorrectionGridsDialog, TheWindowRemembersTheListAndShowsIt) {
   t.Find<QAction>(QStringLiteral("mnCorrection"))->trigger();
 
   EXPECT_EQ(t.window().CorrectionGrids(), (QStringList{a, b}));
-  EXPECT_EQ(t.store().CorrectionGrids(), (QStringList{a, b}));
-  EXPECT_EQ(t.store().StoredText(), settingsBefore);
   EXPECT_FALSE(label->isHidden());
   EXPECT_EQ(label->text(), QStringLiteral("続けて補正：tohoku.par（全 2 ﾌｧｲﾙ）"));
+  EXPECT_TRUE(t.store().CorrectionGrids().isEmpty());  // not before a run has loaded it
+  EXPECT_EQ(t.store().StoredText(), QString());
 
+  // A run loads the list: it is remembered, and comes back at the next start.
+  t.SetPath(0, t.CopyFixture(QStringLiteral("tokyo-block.par")));
+  t.Zone()->setCurrentIndex(9);
+  t.SetPath(1, t.CopyFixture(QStringLiteral("points.sim")));
+  t.Run();
+  EXPECT_EQ(t.store().CorrectionGrids(), (QStringList{a, b}));
+  const QString settings = t.store().StoredText();
+  EXPECT_FALSE(settings.isEmpty());
   t.Restart();
   auto* again = t.Find<QLabel>(QStringLiteral("lblCorrection"));
   EXPECT_EQ(t.window().CorrectionGrids(), (QStringList{a, b}));
   EXPECT_EQ(again->text(), QStringLiteral("続けて補正：tohoku.par（全 2 ﾌｧｲﾙ）"));
 
-  // Cancelled, the dialog changes nothing; emptied and accepted, the label goes.
+  // Cancelled, the dialog changes nothing; emptied and accepted, the label
+  // goes, and the next run forgets the list.
   QTimer::singleShot(0, [] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
@@ -130,7 +139,7 @@ TEST(CorrectionGridsDialog, TheWindowRemembersTheListAndShowsIt) {
     dialog->reject();
   });
   t.window().EditCorrectionGrids();
-  EXPECT_EQ(t.store().CorrectionGrids(), (QStringList{a, b}));
+  EXPECT_EQ(t.window().CorrectionGrids(), (QStringList{a, b}));
   QTimer::singleShot(0, [] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
@@ -138,8 +147,14 @@ TEST(CorrectionGridsDialog, TheWindowRemembersTheListAndShowsIt) {
     dialog->accept();
   });
   t.window().EditCorrectionGrids();
-  EXPECT_TRUE(t.store().CorrectionGrids().isEmpty());
+  EXPECT_TRUE(t.window().CorrectionGrids().isEmpty());
   EXPECT_TRUE(again->isHidden());
+  EXPECT_EQ(t.store().CorrectionGrids(), (QStringList{a, b}));
+  t.SetPath(1, t.CopyFixture(QStringLiteral("points.sim"), QStringLiteral("next.sim")));
+  t.Option("optTaisyou", 0)->setChecked(true);
+  t.Run();
+  EXPECT_TRUE(t.store().CorrectionGrids().isEmpty());
+  EXPECT_EQ(t.store().StoredText(), settings);
 }
 
 // A run through the window applies the remembered correction grid after
@@ -175,7 +190,11 @@ TEST(CorrectionGridsDialog, RunAppliesTheCorrectionGrids) {
                                                        ",10.500,\r\n")))
       << after.toStdString();
 
-  // A correction grid damaged since it was chosen: the run is refused, the file untouched.
+  // A correction grid damaged since it was chosen: the run is refused, the
+  // file untouched, and nothing remembered.
+  t.store().StoreCorrectionGrids({});
+  t.store().Store(SavedSettings{});
+  const QString settings = t.store().StoredText();
   const QString again = t.CopyFixture(QStringLiteral("points.sim"), QStringLiteral("again.sim"));
   WriteBytes(quake.toStdString(), "h\r\n53393577 0.1 -0.2\r\n53393578 0.1\r\n");
   t.SetPath(1, again);
@@ -185,6 +204,8 @@ TEST(CorrectionGridsDialog, RunAppliesTheCorrectionGrids) {
   EXPECT_TRUE(t.dialogs().messages[0].text.startsWith(QStringLiteral("補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙの3行目")))
       << t.dialogs().messages[0].text.toStdString();
   EXPECT_EQ(ReadBytes(again), ReadBytes(Fixture(QStringLiteral("points.sim"))));
+  EXPECT_TRUE(t.store().CorrectionGrids().isEmpty());
+  EXPECT_EQ(t.store().StoredText(), settings);
 }
 
 }  // namespace

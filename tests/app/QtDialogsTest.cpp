@@ -72,7 +72,7 @@ TEST(QtDialogs, FileDialogOpensOnThePresetFileAndGivesBackTheChoice) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
   QtDialogs dialogs;
-  const FileChoice choice{QStringLiteral("ｼｰﾏﾌｧｲﾙを開く"), QStringLiteral("ｼｰﾏﾌｧｲﾙ (*.sim)"), sim};
+  const FileChoice choice{QStringLiteral("ｼｰﾏﾌｧｲﾙを開く"), QStringLiteral("ｼｰﾏﾌｧｲﾙ (*.sim)"), sim, QString()};
   WhenOpen([&](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
@@ -86,6 +86,51 @@ TEST(QtDialogs, FileDialogOpensOnThePresetFileAndGivesBackTheChoice) {
 
   WhenOpen([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
   EXPECT_EQ(dialogs.OpenFile(nullptr, choice), std::nullopt);
+}
+
+TEST(QtDialogs, TheEndOfRunBoxOffersTheResults) {
+  QtDialogs dialogs;
+  for (bool results : {true, false}) {
+    WhenOpen([results](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->windowTitle(), QStringLiteral("TKY2JGD"));
+      EXPECT_EQ(box->icon(), QMessageBox::Warning);
+      auto* show = box->findChild<QAbstractButton*>(QStringLiteral("cmdResults"));
+      ASSERT_NE(show, nullptr);
+      EXPECT_EQ(show->text(), QStringLiteral("結果を表示"));
+      EXPECT_NE(box->button(QMessageBox::Ok), nullptr);
+      (results ? show : box->button(QMessageBox::Ok))->click();
+    });
+    EXPECT_EQ(dialogs.RunEnded(nullptr, QStringLiteral("TKY2JGD"), QStringLiteral("30 点"), MessageIcon::Exclamation),
+              results);
+  }
+}
+
+// Without a file to open on, the dialog opens in the start folder; saving
+// takes a name that does not exist yet.
+TEST(QtDialogs, FileDialogsOpenInTheStartFolderAndSavingTakesANewName) {
+  QTemporaryDir folder;
+  QtDialogs dialogs;
+  const FileChoice open{QStringLiteral("ﾊﾟﾗﾒｰﾀﾌｧｲﾙを選択"), QStringLiteral("ﾊﾟﾗﾒｰﾀﾌｧｲﾙ (*.par)"), QString(), folder.path()};
+  WhenOpen([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(folder.path()).absolutePath());
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  EXPECT_EQ(dialogs.OpenFile(nullptr, open), std::nullopt);
+
+  const QString csv = folder.filePath(QStringLiteral("変換結果.csv"));
+  const FileChoice save{QStringLiteral("CSV ﾌｧｲﾙに保存"), QStringLiteral("CSV ﾌｧｲﾙ (*.csv)"), csv, folder.path()};
+  WhenOpen([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->selectedFiles(), QStringList{csv});
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_EQ(dialogs.SaveFile(nullptr, save), std::optional<QString>(QDir::toNativeSeparators(csv)));
 }
 
 TEST(QtDialogs, FolderDialogShowsTheStartFolderSelectedAndCancelGivesNothing) {

@@ -91,12 +91,12 @@ TEST(RunRequest, CancellingTheManyDecimalsQuestionStoresAndLoadsNothing) {
     t.dialogs().questions.clear();
   }
 
-  // Answered OK, the same request goes on: stored, then the load is refused
-  // with the loader's message and no run starts.
+  // Answered OK, the same request goes on: the load is refused with the
+  // loader's message, nothing is stored and no run starts.
   t.Digits()->setEditText(QStringLiteral(" 5"));
   t.dialogs().confirmAnswers = {true};
   t.Run();
-  EXPECT_TRUE(t.store().StoredText().startsWith(QStringLiteral("J500")));
+  EXPECT_EQ(t.store().StoredText(), QString());
   ASSERT_EQ(t.dialogs().messages.size(), 1u);
   EXPECT_EQ(t.dialogs().messages[0].caption, QStringLiteral("Tenkova"));
   EXPECT_FALSE(t.dialogs().messages[0].text.isEmpty());
@@ -127,6 +127,32 @@ TEST(RunRequest, AnAcceptedRunStoresTheSettingsAndTheNextStartRestoresThem) {
   EXPECT_EQ(t.PathLabel(1)->text(), QString());  // SIMA file and folder are not remembered
   EXPECT_EQ(t.PathLabel(2)->text(), QString());
   EXPECT_TRUE(t.Option("optTaisyou", 0)->isChecked());
+}
+
+// A parameter file that does not load is not remembered: the settings are
+// stored only once it has loaded, so a wrong file chosen once does not come
+// back at every start.
+TEST(RunRequest, AParameterFileThatFailsToLoadIsNotRemembered) {
+  TestWindow t;
+  const QString good = t.CopyFixture(QStringLiteral("tokyo-block.par"));
+  t.SetPath(0, good);
+  t.SetPath(1, t.CopyFixture(QStringLiteral("points.sim")));
+  t.Zone()->setCurrentIndex(9);
+  t.Run();
+  ASSERT_EQ(t.store().StoredText(), QStringLiteral("J400") + good);
+
+  t.SetPath(0, t.CopyFixture(QStringLiteral("malformed.par")));
+  t.SetPath(1, t.CopyFixture(QStringLiteral("points.sim"), QStringLiteral("second.sim")));
+  t.Option("optTaisyou", 0)->click();
+  t.Zone()->setCurrentIndex(12);
+  t.dialogs().messages.clear();
+  t.Run();
+  ASSERT_EQ(t.dialogs().messages.size(), 1u);
+  EXPECT_TRUE(t.dialogs().messages[0].text.contains(QStringLiteral("malformed.par"))) << t.dialogs().messages[0].text.toStdString();
+  EXPECT_EQ(t.store().StoredText(), QStringLiteral("J400") + good);
+  t.Restart();
+  EXPECT_EQ(t.PathLabel(0)->text(), good);
+  EXPECT_EQ(t.Zone()->currentIndex(), 9);
 }
 
 TEST(RunRequest, DigitsHalfwayRoundToEven) {

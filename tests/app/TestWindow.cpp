@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,13 +25,27 @@ std::optional<QString> TakeFront(std::deque<std::optional<QString>>& answers) {
 
 }  // namespace
 
-void AnsweredDialogs::Message(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon) {
+void AnsweredDialogs::Note(QWidget* owner) {
   owners.push_back(owner);
+  onWindowThread.push_back(QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
+void AnsweredDialogs::Message(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon) {
+  Note(owner);
   messages.push_back({caption, text, icon});
+  if (whileMessageOpen) whileMessageOpen(text);
+}
+
+bool AnsweredDialogs::RunEnded(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon) {
+  Note(owner);
+  messages.push_back({caption, text, icon});
+  runEnds.push_back({caption, text, icon});
+  if (whileMessageOpen) whileMessageOpen(text);
+  return showResultsAnswer;
 }
 
 bool AnsweredDialogs::Confirm(QWidget* owner, const QString& caption, const QString& text) {
-  owners.push_back(owner);
+  Note(owner);
   questions.push_back({caption, text, MessageIcon::None});
   if (confirmAnswers.empty()) {
     ADD_FAILURE() << "unexpected confirmation: " << text.toStdString();
@@ -41,7 +57,7 @@ bool AnsweredDialogs::Confirm(QWidget* owner, const QString& caption, const QStr
 }
 
 std::optional<QString> AnsweredDialogs::OpenFile(QWidget* owner, const FileChoice& choice) {
-  owners.push_back(owner);
+  Note(owner);
   fileChoices.push_back(choice);
   if (fileAnswers.empty()) {
     ADD_FAILURE() << "unexpected file dialog: " << choice.title.toStdString();
@@ -50,8 +66,18 @@ std::optional<QString> AnsweredDialogs::OpenFile(QWidget* owner, const FileChoic
   return TakeFront(fileAnswers);
 }
 
+std::optional<QString> AnsweredDialogs::SaveFile(QWidget* owner, const FileChoice& choice) {
+  Note(owner);
+  saveChoices.push_back(choice);
+  if (saveAnswers.empty()) {
+    ADD_FAILURE() << "unexpected save dialog: " << choice.title.toStdString();
+    return std::nullopt;
+  }
+  return TakeFront(saveAnswers);
+}
+
 std::optional<QString> AnsweredDialogs::ChooseFolder(QWidget* owner, const QString& title, const QString& start) {
-  owners.push_back(owner);
+  Note(owner);
   folderTitles.push_back(title);
   folderStarts.push_back(start);
   if (folderAnswers.empty()) {
@@ -61,7 +87,10 @@ std::optional<QString> AnsweredDialogs::ChooseFolder(QWidget* owner, const QStri
   return TakeFront(folderAnswers);
 }
 
-void AnsweredDialogs::OpenUrl(const QUrl& url) { openedUrls.push_back(url); }
+bool AnsweredDialogs::OpenUrl(const QUrl& url) {
+  openedUrls.push_back(url);
+  return browserStarts;
+}
 
 TestWindow::TestWindow() {
   EXPECT_TRUE(folder_.isValid());
@@ -89,10 +118,20 @@ void TestWindow::SetPath(int i, const QString& path) {
   label->SetPath(path);
 }
 
-void TestWindow::Run() {
+void TestWindow::StartRun() {
   auto* ok = Find<QPushButton>(QStringLiteral("cmdOK"));
   ASSERT_NE(ok, nullptr);
   QTest::mouseClick(ok, Qt::LeftButton);
+}
+
+void TestWindow::Run() {
+  StartRun();
+  EXPECT_TRUE(WaitForRun());
+}
+
+bool TestWindow::WaitForRun() {
+  constexpr int kRunTimeoutMs = 60000;
+  return QTest::qWaitFor([this] { return !window_->IsRunning(); }, kRunTimeoutMs);
 }
 
 std::vector<QString> TestWindow::MessageTexts() const {

@@ -3,6 +3,7 @@
 // dialogs answered from queues, every message and question recorded.
 
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <memory>
 #include <optional>
@@ -32,23 +33,36 @@ class AnsweredDialogs final : public Dialogs {
  public:
   void Message(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon) override;
   bool Confirm(QWidget* owner, const QString& caption, const QString& text) override;
+  bool RunEnded(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon) override;
   std::optional<QString> OpenFile(QWidget* owner, const FileChoice& choice) override;
+  std::optional<QString> SaveFile(QWidget* owner, const FileChoice& choice) override;
   std::optional<QString> ChooseFolder(QWidget* owner, const QString& title, const QString& start) override;
-  void OpenUrl(const QUrl& url) override;
+  bool OpenUrl(const QUrl& url) override;
 
   // Answers, taken in order; an unanswered question is a test failure
   // (and answers Cancel).
   std::deque<bool> confirmAnswers;
   std::deque<std::optional<QString>> fileAnswers;
+  std::deque<std::optional<QString>> saveAnswers;
   std::deque<std::optional<QString>> folderAnswers;
+  bool showResultsAnswer = false;  // the end-of-run box: "結果を表示" chosen
+  bool browserStarts = true;       // what OpenUrl answers
+  // Called inside every message box (also the end-of-run box), while it is open.
+  std::function<void(const QString& text)> whileMessageOpen;
 
-  std::vector<ShownMessage> messages;
+  std::vector<ShownMessage> messages;  // every message box, the end-of-run box too
+  std::vector<ShownMessage> runEnds;   // the end-of-run boxes alone
   std::vector<ShownMessage> questions;  // caption and text of each confirmation
   std::vector<FileChoice> fileChoices;
+  std::vector<FileChoice> saveChoices;
   std::vector<QString> folderStarts;
   std::vector<QString> folderTitles;
   std::vector<QUrl> openedUrls;
   std::vector<QWidget*> owners;  // of every dialog, in order
+  std::vector<bool> onWindowThread;  // of every dialog: shown by the window's thread
+
+ private:
+  void Note(QWidget* owner);
 };
 
 class TestWindow {
@@ -79,8 +93,12 @@ class TestWindow {
 
   // Sets a path label as the choosers would.
   void SetPath(int i, const QString& path);
-  // Clicks cmdOK.
+  // Clicks cmdOK and waits until the run (if one started) is over.
   void Run();
+  // Clicks cmdOK only: a run started goes on on its own thread.
+  void StartRun();
+  // Waits until no run is in progress; false after the time-out.
+  bool WaitForRun();
   // The texts of the messages shown so far.
   std::vector<QString> MessageTexts() const;
 

@@ -9,8 +9,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "TestWindow.h"
+#include "app/ManualWindow.h"
 
 namespace tenkova::test {
 namespace {
@@ -33,6 +35,47 @@ TEST(MainWindow, FirstStartShowsTheDefaults) {
   EXPECT_EQ(t.Status()->text(), QString());
   EXPECT_TRUE(t.Bar("pbrSubStatus")->isHidden());
   EXPECT_TRUE(t.Bar("pbrAllStatus")->isHidden());
+  EXPECT_FALSE(t.Find<QPushButton>(QStringLiteral("cmdStop"))->isEnabled());  // only while a run lasts
+  EXPECT_TRUE(t.Find<QLabel>(QStringLiteral("lblCorrection"))->isHidden());  // no correction grids chosen
+}
+
+// The rows as they stand, none over another: the parameter file, the
+// correction grids' label under it, the zone and digits; the run button
+// beside the status line and the bars, the stop button under it. The window
+// has the same size with or without the label.
+TEST(MainWindow, TheControlsStandInTheirRowsWithoutOverlapping) {
+  TestWindow t;
+  t.window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.window()));
+  const QSize size = t.window().size();
+  t.store().StoreCorrectionGrids({QStringLiteral("/data/tohoku2011.par")});
+  t.Restart();
+  t.window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.window()));
+  EXPECT_EQ(t.window().size(), size);
+  const auto frame = [&t](const char* name) {
+    const QWidget* w = t.Find<QWidget>(QString::fromLatin1(name));
+    return QRect(w->mapTo(&t.window(), QPoint(0, 0)), w->size());
+  };
+  const QRect parameter = frame("lblFileName0");
+  const QRect correction = frame("lblCorrection");
+  const QRect zone = frame("cmbZKEI");
+  EXPECT_FALSE(t.Find<QLabel>(QStringLiteral("lblCorrection"))->isHidden());
+  EXPECT_LE(parameter.bottom(), correction.top());
+  EXPECT_LE(correction.bottom(), zone.top());
+  EXPECT_EQ(correction.left(), parameter.left());
+  const QRect ok = frame("cmdOK");
+  const QRect stop = frame("cmdStop");
+  EXPECT_LE(ok.bottom(), stop.top());
+  EXPECT_EQ(stop.left(), ok.left());
+  EXPECT_EQ(stop.width(), ok.width());
+  const QRect status = frame("lblWarm");
+  EXPECT_FALSE(status.intersects(ok) || status.intersects(stop));
+  EXPECT_LE(status.right(), ok.left());
+  const QRect inside = t.window().centralWidget()->geometry();
+  for (const char* name : {"lblFileName0", "lblCorrection", "cmbZKEI", "cmdOK", "cmdStop", "lblWarm"}) {
+    EXPECT_TRUE(inside.contains(frame(name))) << name << " is cut off";
+  }
 }
 
 TEST(MainWindow, ControlsCarryTheirCaptions) {
@@ -50,6 +93,7 @@ TEST(MainWindow, ControlsCarryTheirCaptions) {
   const Caption buttons[] = {
       {"cmdSelFile0", QStringLiteral("参照...")}, {"cmdSelFile1", QStringLiteral("参照...")},
       {"cmdSelFile2", QStringLiteral("参照...")}, {"cmdOK", QStringLiteral("変換実行")},
+      {"cmdStop", QStringLiteral("中止")},
       {"optHoukou0", QStringLiteral("日本測地系（旧座標）　→　世界測地系（新座標）")},
       {"optHoukou1", QStringLiteral("世界測地系（新座標）　→　日本測地系（旧座標）")},
       {"optRename0", QStringLiteral("元ﾌｧｲﾙの拡張子を .BAK とする")},
@@ -112,6 +156,8 @@ TEST(MainWindow, MenusHoldTheirEntriesShortcutsAndDisabledEditEntries) {
   const Entry entries[] = {
       {"mnFile", "mnSelFile", QStringLiteral("ﾌｧｲﾙを選択(&N)..."), QKeySequence(QStringLiteral("Ctrl+N")), true},
       {"mnFile", "mnSelFolder", QStringLiteral("ﾌｫﾙﾀﾞを選択(&O)..."), QKeySequence(QStringLiteral("Ctrl+O")), true},
+      // Enabled once a run has records to show.
+      {"mnFile", "mnResults", QStringLiteral("変換結果を表示(&R)..."), QKeySequence(QStringLiteral("Ctrl+R")), false},
       {"mnFile", "mnCorrection", QStringLiteral("補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙ(&G)..."), QKeySequence(), true},
       {"mnFile", "mnExit", QStringLiteral("終了(&X)"), QKeySequence(QStringLiteral("Ctrl+Q")), true},
       {"mnEdit", "mnUNDO", QStringLiteral("元に戻す"), QKeySequence(QStringLiteral("Ctrl+Z")), false},
@@ -137,9 +183,9 @@ TEST(MainWindow, MenusHoldTheirEntriesShortcutsAndDisabledEditEntries) {
   for (QAction* menu : t.window().menuBar()->actions()) titles << menu->text();
   EXPECT_EQ(titles, (QStringList{QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("編集(&E)"), QStringLiteral("ﾍﾙﾌﾟ(&H)")}));
   const QList<QAction*> file = t.Find<QMenu>(QStringLiteral("mnFile"))->actions();
-  ASSERT_EQ(file.size(), 6);
-  EXPECT_TRUE(file[2]->isSeparator());
-  EXPECT_TRUE(file[4]->isSeparator());
+  ASSERT_EQ(file.size(), 7);
+  EXPECT_TRUE(file[3]->isSeparator());
+  EXPECT_TRUE(file[5]->isSeparator());
   const QList<QAction*> edit = t.Find<QMenu>(QStringLiteral("mnEdit"))->actions();
   ASSERT_EQ(edit.size(), 5);
   EXPECT_TRUE(edit[1]->isSeparator());
@@ -170,19 +216,36 @@ TEST_F(ShownWindow, CtrlNAndCtrlOActAsTheButtonsOfTheFileAndTheFolder) {
   EXPECT_TRUE(t.Option("optTaisyou", 1)->isChecked());
 }
 
-TEST_F(ShownWindow, CtrlHOpensTheManualShippedWithTheProgram) {
+// The manual appears in a window of the program itself, so that it shows
+// even where no browser can be started; a button offers the browser too.
+TEST_F(ShownWindow, CtrlHShowsTheManualShippedWithTheProgramInAWindowOfItsOwn) {
+  t.dialogs().browserStarts = false;  // as on a system without a browser
   Press(Qt::Key_H);
-  ASSERT_EQ(t.dialogs().openedUrls.size(), 1u);
-  const QUrl url = t.dialogs().openedUrls[0];
+  auto* manual = t.window().findChild<ManualWindow*>();
+  ASSERT_NE(manual, nullptr);
+  EXPECT_TRUE(manual->isVisible());
+  EXPECT_TRUE(manual->isWindow());
+  EXPECT_EQ(manual->windowTitle(), QStringLiteral("ｵﾝﾗｲﾝﾏﾆｭｱﾙ - Tenkova"));
+  const QUrl url = manual->Browser()->source();
   EXPECT_TRUE(url.isLocalFile());
   EXPECT_TRUE(url.toLocalFile().endsWith(QStringLiteral("tenkova-manual.html")));
+  const QString shown = manual->Browser()->toPlainText();
+  for (const char* topic : {".BAK", "-9999", "ﾊﾟﾗﾒｰﾀﾌｧｲﾙが見つかりません", "デモ用データ", "中止", "変換結果"}) {
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(topic))) << topic;
+  }
   QFile page(url.toLocalFile());
   ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << url.toLocalFile().toStdString();
-  const QString html = QString::fromUtf8(page.readAll());
-  EXPECT_TRUE(html.contains(QStringLiteral("lang=\"ja\"")));
-  for (const char* topic : {".BAK", "-9999", "ﾊﾟﾗﾒｰﾀﾌｧｲﾙが見つかりません", "デモ用データ"}) {
-    EXPECT_TRUE(html.contains(QString::fromUtf8(topic))) << topic;
-  }
+  EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("lang=\"ja\"")));
+
+  // Pressed again, the same window comes forward.
+  Press(Qt::Key_H);
+  EXPECT_EQ(t.window().findChildren<ManualWindow*>().size(), 1);
+  // The browser, when it cannot be started, says so.
+  QTest::mouseClick(manual->findChild<QPushButton*>(QStringLiteral("cmdBrowser")), Qt::LeftButton);
+  EXPECT_EQ(t.dialogs().openedUrls, std::vector<QUrl>{url});
+  ASSERT_EQ(t.dialogs().messages.size(), 1u);
+  EXPECT_TRUE(t.dialogs().messages[0].text.contains(QStringLiteral("ﾌﾞﾗｳｻﾞ")));
+  EXPECT_TRUE(manual->isVisible());
 }
 
 TEST_F(ShownWindow, EditShortcutsDoNothing) {

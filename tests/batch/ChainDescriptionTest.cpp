@@ -58,6 +58,8 @@ TEST(ChainDescription, HeaderTextForDisplay) {
             "東北地方太平洋沖地震");
   EXPECT_EQ(HeaderDisplayText("東北\n"), "東北");  // UTF-8 already
   EXPECT_EQ(HeaderDisplayText("a\x1b[31mred\x7f\n"), "a?[31mred?");
+  // Neither UTF-8 nor CP932 throughout: the bytes that are no character as U+FFFD.
+  EXPECT_EQ(HeaderDisplayText("\x93\x8c\x96\x6b \x80\n"), "東北 \xef\xbf\xbd");
 }
 
 // The record rewrite with a chain: the height field, and X and Y kept as

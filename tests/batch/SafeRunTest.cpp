@@ -1,7 +1,6 @@
 // A run over several names and files: one file under several names is
-// converted once, backups never share a name, a stop asked for between
-// files or inside one leaves every file not yet done as it was, and a
-// folder another run holds is left alone.
+// converted once, backups never share a name, and a folder another run
+// holds is left alone. (Stopping a run: StopTest.cpp.)
 
 #include "batch/RunConversion.h"
 
@@ -105,72 +104,6 @@ TEST(SafeRun, BackupsThatDifferOnlyInLetterCaseNeverShareAName) {
   EXPECT_EQ(ReadBytes(folder / "x.sim"), kRecords);
   EXPECT_EQ(ReadBytes(folder / "x.BAK"), "A01,2,Q,5.000,6.000,\r\n");
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"x.BAK", "x.SIM", "x.sim"}));
-}
-
-// The window's stop button: asked between files, the files after are left
-// as they were and the status says the run stopped.
-class StoppingDisplay : public RecordingDisplay {
- public:
-  explicit StoppingDisplay(std::string afterStatus) : afterStatus_(std::move(afterStatus)) {}
-  void SetStatus(std::string_view text) override {
-    RecordingDisplay::SetStatus(text);
-    if (text.ends_with(afterStatus_)) stop_ = true;
-  }
-  void ShowLineProgress(bool visible) override {
-    RecordingDisplay::ShowLineProgress(visible);
-    if (!visible && stopAfterFile_) stop_ = true;
-  }
-  bool StopRequested() override { return stop_; }
-  bool stopAfterFile_ = false;
-
- private:
-  std::string afterStatus_;
-  bool stop_ = false;
-};
-
-TEST(SafeRun, StoppedBetweenFilesTheRestIsLeftAlone) {
-  TempFolder folder;
-  for (const char* name : {"a.sim", "b.sim", "c.sim"}) WriteBytes(folder / name, kRecords);
-  StoppingDisplay display("never");
-  display.stopAfterFile_ = true;
-  const RunSummary summary = RunConversion(Folder(folder.path()), display, kAddOne, kAddOne);
-  EXPECT_TRUE(summary.stopped);
-  EXPECT_EQ(summary.converted, 1);
-  EXPECT_EQ(Entry(summary, "a.sim").status, FileStatus::Converted);
-  EXPECT_EQ(Entry(summary, "b.sim").status, FileStatus::Stopped);
-  EXPECT_EQ(Entry(summary, "c.sim").status, FileStatus::Stopped);
-  EXPECT_EQ(ReadBytes(folder / "a.sim"), kConverted);
-  EXPECT_EQ(ReadBytes(folder / "b.sim"), kRecords);
-  EXPECT_EQ(ReadBytes(folder / "c.sim"), kRecords);
-  EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"a.BAK", "a.sim", "b.sim", "c.sim"}));
-  const auto calls = display.WithoutLineCalls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "status 1" + std::string(run_text::kFilesConvertedThenStopped)),
-            calls.end());
-  // Files were converted: the target choice is cleared, so that the same
-  // run is not made again over them by a second press.
-  EXPECT_EQ(calls.back(), "clear 1");
-}
-
-TEST(SafeRun, StoppedInsideTheOneFileItIsLeftAsItWas) {
-  TempFolder folder;
-  std::string bytes;
-  for (int i = 0; i < 10000; ++i) bytes += "A01," + std::to_string(i) + ",P,1,2,\r\n";
-  WriteBytes(folder / "big.sim", bytes);
-  ConversionRequest request = Folder({});
-  request.target = Target::OneFile;
-  request.simaPath = folder / "big.sim";
-  StoppingDisplay display(std::string(run_text::kConverting));
-  const RunSummary summary = RunConversion(request, display, kAddOne, kAddOne);
-  EXPECT_TRUE(summary.stopped);
-  EXPECT_EQ(summary.converted, 0);
-  EXPECT_EQ(summary.files.at(0).status, FileStatus::Stopped);
-  EXPECT_TRUE(ReadBytes(folder / "big.sim") == bytes);
-  EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"big.sim"}));
-  const auto calls = display.WithoutLineCalls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(),
-                      "status " + PathToUtf8(folder / "big.sim") + std::string(run_text::kStopped)),
-            calls.end());
-  EXPECT_EQ(std::find(calls.begin(), calls.end(), "clear 0"), calls.end()) << "nothing was converted";
 }
 
 TEST(SafeRun, AFolderAnotherRunHoldsIsRefusedAsAWhole) {

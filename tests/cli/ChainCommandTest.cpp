@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "batch/CsvReport.h"
 #include "batch/OutputPattern.h"
-#include "cli/CsvReport.h"
 #include "common/NumberPattern.h"
 #include "common/Platform.h"
 #include "datum/CalcMain.h"
@@ -17,7 +17,7 @@
 namespace tenkova::test {
 namespace {
 
-using cli::ReportFileText;
+using tenkova::ReportFileText;
 
 // The files of a chain, around the origin of zone IX: the command-line
 // tests' TKY2JGD grid (35 deg 59' 30" to 36 deg 00' 30" N), a horizontal

@@ -203,8 +203,8 @@ else
   wait_for_dialog gone || fail "the file dialog did not close"
   sleep 1
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/window-windows-chosen.png"
-  # The run button, the square one at the bottom right.
-  xdotool mousemove $((X + WIDTH - 45)) $((Y + HEIGHT - 45)) click 1
+  # The run button, the square one at the right, above 中止.
+  xdotool mousemove $((X + WIDTH - 45)) $((Y + HEIGHT - 90)) click 1
   for _ in $(seq 1 30); do
     [ -f "$window_data/sample.BAK" ] && break
     sleep 1

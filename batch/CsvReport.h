@@ -32,7 +32,7 @@
 #include "batch/RunResults.h"
 #include "common/NumberPattern.h"
 
-namespace tenkova::cli {
+namespace tenkova {
 
 class CsvReport final : public RecordObserver {
  public:
@@ -70,6 +70,34 @@ class CsvReport final : public RecordObserver {
   bool failed_ = false;
 };
 
+// The value columns of a record's row, as the report writes them: before
+// values are the field texts without surrounding blanks; after values the
+// converted ones with the pattern (the texts themselves for an unchanged
+// record); the differences those of the written values, empty for failed
+// and unchanged records. The window's results view shows the same texts.
+struct ReportValues {
+  std::string_view xBefore;
+  std::string_view yBefore;
+  std::string xAfter;
+  std::string yAfter;
+  std::string xDifference;
+  std::string yDifference;
+};
+ReportValues ReportValuesOf(const RecordEvent& event, const NumberPattern& pattern);
+
+// The method column of a run of TKY2JGD alone: "grid", "fallback", "failed"
+// or "unchanged" ("converted" is the outcome of a run without TKY2JGD step,
+// whose column tells the steps).
+std::string_view ReportMethodName(RecordOutcome outcome);
+
+// True when the method column tells each step (MethodText): a run with
+// correction grids, or one without the TKY2JGD step.
+bool TellsSteps(const ChainDescription& chain);
+
+// The method column of a record in a run of that chain, as the report
+// writes it: each step, or ReportMethodName (always for an unchanged record).
+std::string ReportMethodText(const RecordEvent& event, const ChainDescription& chain);
+
 // The file column of a row for that path, as written: quoted when needed,
 // followed by its comma.
 std::string ReportFileField(const std::filesystem::path& path);
@@ -78,4 +106,4 @@ std::string ReportFileField(const std::filesystem::path& path);
 // has a CP932 form, otherwise the UTF-8 bytes unchanged.
 std::string ReportFileText(const std::filesystem::path& path);
 
-}  // namespace tenkova::cli
+}  // namespace tenkova

@@ -1,4 +1,4 @@
-#include "cli/CsvReport.h"
+#include "batch/CsvReport.h"
 
 #include <cmath>
 #include <optional>
@@ -7,7 +7,7 @@
 #include "common/Platform.h"
 #include "common/SafeFile.h"
 
-namespace tenkova::cli {
+namespace tenkova {
 
 namespace {
 
@@ -29,7 +29,9 @@ constexpr std::string_view kHeader =
 // Rows are collected up to this size before they are written.
 constexpr std::size_t kWriteSize = std::size_t{1} << 16;
 
-std::string_view OutcomeName(RecordOutcome outcome) {
+}  // namespace
+
+std::string_view ReportMethodName(RecordOutcome outcome) {
   switch (outcome) {
     case RecordOutcome::Grid:
       return "grid";
@@ -44,6 +46,17 @@ std::string_view OutcomeName(RecordOutcome outcome) {
   }
   return "unchanged";
 }
+
+bool TellsSteps(const ChainDescription& chain) { return chain.HasCorrections() || !chain.datumShift; }
+
+std::string ReportMethodText(const RecordEvent& event, const ChainDescription& chain) {
+  if (TellsSteps(chain) && event.outcome != RecordOutcome::Unchanged) {
+    return MethodText(event.method, event.corrections, chain);
+  }
+  return std::string(ReportMethodName(event.outcome));
+}
+
+namespace {
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -70,7 +83,7 @@ CsvReport::CsvReport(std::FILE* file, std::filesystem::path path, NumberPattern 
                      const ChainDescription* chain)
     : file_(file), path_(std::move(path)), pattern_(std::move(pattern)) {
   if (chain) chain_ = *chain;
-  steps_ = chain_.HasCorrections() || !chain_.datumShift;
+  steps_ = TellsSteps(chain_);
   heights_ = chain_.CorrectsHeight();
   for (std::size_t k = 0; k < chain_.grids.size(); ++k) {
     AppendField(Cp932Label("補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙ"));
@@ -137,41 +150,43 @@ void CsvReport::Write() {
   row_.clear();
 }
 
+ReportValues ReportValuesOf(const RecordEvent& event, const NumberPattern& pattern) {
+  ReportValues values;
+  values.xBefore = TrimBlanks(event.xText);
+  values.yBefore = TrimBlanks(event.yText);
+  if (event.outcome == RecordOutcome::Unchanged) {
+    values.xAfter = values.xBefore;
+    values.yAfter = values.yBefore;
+    return values;
+  }
+  values.xAfter = pattern.Format(event.xAfter);
+  values.yAfter = pattern.Format(event.yAfter);
+  if (event.outcome == RecordOutcome::Failed) return values;
+  // The differences of the values as written, so that they agree with the
+  // file to its last digit.
+  const std::optional<double> xWritten = ParseNumber(values.xAfter);
+  const std::optional<double> yWritten = ParseNumber(values.yAfter);
+  if (xWritten) values.xDifference = pattern.Format(*xWritten - event.xBefore);
+  if (yWritten) values.yDifference = pattern.Format(*yWritten - event.yBefore);
+  return values;
+}
+
 void CsvReport::OnRecord(const RecordEvent& event) {
   if (event.file != lastFile_ || lastFileField_.empty()) {
     lastFile_ = event.file;
     lastFileField_ = ReportFileText(event.file);
   }
-  const std::string_view xBefore = TrimBlanks(event.xText);
-  const std::string_view yBefore = TrimBlanks(event.yText);
+  const ReportValues values = ReportValuesOf(event, pattern_);
   AppendField(lastFileField_);
   AppendField(std::to_string(event.lineNumber));
   AppendField(event.pointNumber);
   AppendField(event.pointName);
-  AppendField(xBefore);
-  AppendField(yBefore);
-  if (event.outcome == RecordOutcome::Unchanged) {
-    AppendField(xBefore);
-    AppendField(yBefore);
-    AppendField("");
-    AppendField("");
-  } else {
-    const std::string xAfter = pattern_.Format(event.xAfter);
-    const std::string yAfter = pattern_.Format(event.yAfter);
-    AppendField(xAfter);
-    AppendField(yAfter);
-    if (event.outcome == RecordOutcome::Failed) {
-      AppendField("");
-      AppendField("");
-    } else {
-      // The differences of the values as written, so that they agree with
-      // the file to its last digit.
-      const std::optional<double> xWritten = ParseNumber(xAfter);
-      const std::optional<double> yWritten = ParseNumber(yAfter);
-      AppendField(xWritten ? pattern_.Format(*xWritten - event.xBefore) : std::string());
-      AppendField(yWritten ? pattern_.Format(*yWritten - event.yBefore) : std::string());
-    }
-  }
+  AppendField(values.xBefore);
+  AppendField(values.yBefore);
+  AppendField(values.xAfter);
+  AppendField(values.yAfter);
+  AppendField(values.xDifference);
+  AppendField(values.yDifference);
   if (heights_) {
     AppendField(event.heightBefore);
     AppendField(event.heightAfter);
@@ -179,7 +194,7 @@ void CsvReport::OnRecord(const RecordEvent& event) {
   if (steps_ && event.outcome != RecordOutcome::Unchanged) {
     AppendField(MethodText(event.method, event.corrections, chain_));
   } else {
-    AppendField(OutcomeName(event.outcome));
+    AppendField(ReportMethodName(event.outcome));
   }
   EndRow();
 }
@@ -241,4 +256,4 @@ bool CsvReport::DropRows(const std::vector<std::filesystem::path>& dropFiles) {
   return true;
 }
 
-}  // namespace tenkova::cli
+}  // namespace tenkova
