@@ -9,8 +9,8 @@
 #include <cmath>
 #include <string>
 
-#include "ScriptedFileOperations.h"
 #include "RecordingDisplay.h"
+#include "ScriptedFileOperations.h"
 #include "TestFiles.h"
 #include "batch/CsvReport.h"
 #include "batch/OutputPattern.h"
@@ -19,9 +19,9 @@
 namespace tenkova {
 namespace {
 
-using testing::ScriptedFileOperations;
 using testing::ReadBytes;
 using testing::RecordingDisplay;
+using testing::ScriptedFileOperations;
 using testing::TempFolder;
 using testing::WriteBytes;
 
