@@ -5,6 +5,7 @@
 #include <new>
 #include <string_view>
 
+#include "batch/BlockRewrite.h"
 #include "batch/RecordRewrite.h"
 #include "common/LineReader.h"
 #include "common/Platform.h"
@@ -361,21 +362,9 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
         unsynced = 0;
       }
     };
-    std::string_view line;
-    std::int32_t i = 0;
-    for (;;) {
-      if ((i & (kStopCheckLines - 1)) == 0 && display.StopRequested()) {
-        stopped = true;
-        break;
-      }
-      if (!reader.Next(line)) break;
-      CountUp(i);
-      if (reader.TooLong()) {
-        problem = TooLongText(path, i);
-        break;
-      }
-      const RecordRewrite record = RewriteRecord(line, *settings.pattern, *settings.conversion, buffer);
-      buffer += "\r\n";
+    // What is done with each rewritten line, in file order, whichever
+    // thread rewrote it; false ends the pass.
+    const auto take = [&](std::int32_t i, const RecordRewrite& record) {
       if (record.isRecord) {
         Count(outcome.counts, record);
         if (record.corrections.reached != 0) CountCorrections(outcome.counts, record);
@@ -389,8 +378,41 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
         }
       }
       if (buffer.size() >= kWriteBlock) flush();
-      if (!problem.empty() || !copyProblem.empty()) break;
-      display.SetLineProgress(0, maximum, i);
+      return problem.empty();
+    };
+    const auto stopBefore = [&](std::int32_t linesDone) {
+      return (linesDone & (kStopCheckLines - 1)) == 0 && display.StopRequested();
+    };
+    if (settings.workers) {
+      OrderedLines lines;
+      lines.stopBefore = stopBefore;
+      lines.take = [&](std::int32_t i, const RecordRewrite& record, std::string_view text) {
+        buffer.append(text);
+        return take(i, record);
+      };
+      lines.progress = [&](std::int32_t i) { display.SetLineProgress(0, maximum, i); };
+      lines.tooLong = [&](std::int32_t i) { problem = TooLongText(path, i); };
+      lines.copyFailed = [&] { return !copyProblem.empty(); };
+      stopped = RewriteInBlocks(reader, *settings.pattern, *settings.workers, lines) == BlockPassEnd::Stopped;
+    } else {
+      std::string_view line;
+      std::int32_t i = 0;
+      for (;;) {
+        if (stopBefore(i)) {
+          stopped = true;
+          break;
+        }
+        if (!reader.Next(line)) break;
+        CountUp(i);
+        if (reader.TooLong()) {
+          problem = TooLongText(path, i);
+          break;
+        }
+        const RecordRewrite record = RewriteRecord(line, *settings.pattern, *settings.conversion, buffer);
+        buffer += "\r\n";
+        if (!take(i, record) || !copyProblem.empty()) break;
+        display.SetLineProgress(0, maximum, i);
+      }
     }
     if (problem.empty()) problem = copyProblem;
     if (problem.empty() && !stopped && reader.Failed()) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "batch/ConversionWorkers.h"
 #include "batch/FileOperations.h"
 #include "batch/FolderLocks.h"
 #include "batch/RunDisplay.h"
@@ -37,7 +38,7 @@ std::filesystem::path BackupPathFor(const std::filesystem::path& path);
 // nothing; the system's reason when a name cannot be looked at (too long).
 std::error_code MoveBackupAside(const std::filesystem::path& backup, FileOperations& files);
 
-// pattern, conversion and display are required; observer and locks may be
+// pattern, conversion (or workers) and display are required; observer and locks may be
 // null (without locks the rewrite takes its own for the file's folders).
 struct RewriteSettings {
   bool deleteBackup = false;
@@ -47,6 +48,10 @@ struct RewriteSettings {
   RunDisplay* display = nullptr;
   RecordObserver* observer = nullptr;
   FolderLocks* locks = nullptr;  // the run's
+  // When given, the records are rewritten in blocks on these workers, with
+  // their conversions (conversion is then not used): the same bytes,
+  // records, messages and order as on one thread.
+  ConversionWorkers* workers = nullptr;
 };
 
 // Rewrites the file, every line through RewriteRecord and ended with CR LF,

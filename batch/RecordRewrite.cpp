@@ -94,8 +94,10 @@ RecordRewrite RewriteRecord(std::string_view line, const NumberPattern& pattern,
     out.append(line);
     return result;
   }
-  const std::optional<double> x = ParseNumber(result.fields.xText);
-  const std::optional<double> y = ParseNumber(result.fields.yText);
+  // The direct reader of the usual texts, which reads every text as
+  // ParseNumber does.
+  const std::optional<double> x = ReadPlainNumber(result.fields.xText);
+  const std::optional<double> y = ReadPlainNumber(result.fields.yText);
   result.xBefore = x ? *x : kNotANumber;
   result.yBefore = y ? *y : kNotANumber;
   result.xAfter = result.xBefore;

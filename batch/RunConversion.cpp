@@ -1,8 +1,11 @@
 #include "batch/RunConversion.h"
 
+#include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 
+#include "batch/ConversionWorkers.h"
 #include "batch/FileOperations.h"
 #include "batch/FileRewrite.h"
 #include "batch/FolderListing.h"
@@ -31,6 +34,29 @@ struct RunContext {
   NumberPattern pattern;
   const PointConversion& conversion;
   FolderLocks& locks;  // every folder the run writes in, each locked once
+  const ParallelConversions& parallel;
+  std::unique_ptr<ConversionWorkers> workers;  // made for the first file rewritten on several threads
+
+  bool oneThread = false;  // the system gave no threads, or too little memory for them
+
+  // The workers, or none to convert on the run's thread.
+  ConversionWorkers* Workers() {
+    if (oneThread || parallel.jobs <= 1 || !parallel.make || !parallel.messages) return nullptr;
+    if (!workers) {
+      const Direction direction = request.direction;
+      const auto make = [this, direction](MessageSink& messages) { return parallel.make(direction, messages); };
+      try {
+        workers = std::make_unique<ConversionWorkers>(parallel.jobs, make, *parallel.messages);
+      } catch (const std::bad_alloc&) {
+        workers.reset();
+      }
+      if (!workers || workers->Jobs() == 0) {
+        workers.reset();
+        oneThread = true;
+      }
+    }
+    return workers.get();
+  }
 };
 
 FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines) {
@@ -42,6 +68,7 @@ FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int
   settings.display = &run.display;
   settings.observer = run.observer;
   settings.locks = &run.locks;
+  settings.workers = run.Workers();
   FileOutcome outcome = RewriteFile(path, settings, run.files);
   outcome.records = records;
   return outcome;
@@ -263,13 +290,21 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, 
 RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
                          const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
                          FolderLocks& locks) {
+  return RunConversion(request, display, tokyoToJgd, jgdToTokyo, observer, files, locks, ParallelConversions());
+}
+
+RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
+                         const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
+                         FolderLocks& locks, const ParallelConversions& parallel) {
   RunContext run{request,
                  display,
                  observer,
                  files,
                  OutputPattern(request.digits),
                  request.direction == Direction::TokyoToJgd ? tokyoToJgd : jgdToTokyo,
-                 locks};
+                 locks,
+                 parallel,
+                 nullptr};
   RunSummary summary = request.target == Target::OneFile ? RunOneFile(run) : RunFolder(run);
   const std::string message = EndOfRunMessage(summary);
   if (!message.empty()) display.ShowEndOfRun(message);

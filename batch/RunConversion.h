@@ -1,9 +1,12 @@
 #pragma once
 // One conversion run over one SIMA file or every .sim file of a folder.
 
+#include <functional>
+
 #include "batch/ConversionRequest.h"
 #include "batch/RunDisplay.h"
 #include "batch/RunResults.h"
+#include "common/MessageSink.h"
 #include "common/PointConversion.h"
 
 namespace tenkova {
@@ -28,5 +31,21 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display,
 RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
                          const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
                          FolderLocks& locks);
+
+// The conversions of a run on several threads: jobs workers, each with a
+// conversion of the run's direction made by make (an engine of its own),
+// whose messages messages shows in the order one thread shows them. With
+// jobs 1 (or no make) the run converts on its own thread.
+struct ParallelConversions {
+  int jobs = 1;
+  std::function<PointConversion(Direction direction, MessageSink& messages)> make;
+  MessageSink* messages = nullptr;
+};
+
+// The same run on parallel.jobs threads: the same files, bytes, records,
+// messages, status texts and counts, in the same order, as on one thread.
+RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
+                         const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
+                         FolderLocks& locks, const ParallelConversions& parallel);
 
 }  // namespace tenkova

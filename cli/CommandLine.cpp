@@ -103,6 +103,12 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
                            "Delete the .BAK copy of each file after it has been rewritten");
   convertCommand->add_option("--report", convert.reportFile, "Write a CSV report of every A01 record (CP932)")
       ->option_text("FILE");
+  convertCommand
+      ->add_option("--jobs", convert.jobs,
+                   "Convert on N threads (default: one per core; 1 converts on the program's own thread); "
+                   "files, report, messages and counts are byte for byte those of one thread")
+      ->check(CLI::Range(1, 256))
+      ->option_text("N");
   convertCommand->add_option("TARGET", convert.target, "A .sim file, or a folder")->required();
 
   PointsOptions points;

@@ -18,6 +18,7 @@ struct ConvertOptions {
   bool deleteBackup = false;
   std::string reportFile;  // empty: no report
   std::string target;      // a .sim file or a folder
+  int jobs = 0;            // worker threads; 0: one per core; the files come out the same for any number
 };
 
 struct PointsOptions {

@@ -162,8 +162,14 @@ int RunConvert(const ConvertOptions& options) {
 
   CatchStopSignals();
   FileOperations files;
-  const RunSummary summary =
-      RunConversion(*request, display, engine.TokyoToJgd(), engine.JgdToTokyo(), report.get(), files, locks);
+  ParallelConversions parallel;
+  parallel.jobs = options.jobs > 0 ? options.jobs : UsableCores();
+  parallel.make = [&engine](Direction direction, MessageSink& sink) {
+    return OwnEngineConversion(engine, direction == Direction::TokyoToJgd, sink);
+  };
+  parallel.messages = &messages;
+  const RunSummary summary = RunConversion(*request, display, engine.TokyoToJgd(), engine.JgdToTokyo(), report.get(),
+                                           files, locks, parallel);
   display.ClearProgress();
 
   bool ok = EverythingConverted(summary);

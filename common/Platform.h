@@ -65,4 +65,9 @@ bool StopSignalReceived();
 // form or the text is not valid UTF-8.
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 
+// The cores this process may run on (at least 1): those its affinity mask
+// allows where the system has one (taskset, a container's limit), else the
+// machine's.
+int UsableCores();
+
 }  // namespace tenkova
