@@ -38,6 +38,9 @@
 #include "app/TenkovaIcon.h"
 #include "app/frmResults.h"
 #include "app/frmSplash.h"
+#include "batch/FileOperations.h"
+#include "batch/FolderLocks.h"
+#include "batch/RunConversion.h"
 #include "common/CachePlatform.h"
 #include "common/Platform.h"
 #include "datum/CorrectionChain.h"
@@ -499,7 +502,18 @@ void frmMain::StartRun(const ConversionRequest& request) {
   run_->relay = new RunRelay(*this, stopRequested_, this);
   Run* run = run_.get();
   run_->thread = QThread::create([this, run] {
-    run->summary = RunConversion(run->request, *run->relay, engine_.TokyoToJgd(), engine_.JgdToTokyo(), &run->observers);
+    // On every core: each worker an engine of its own made from the loaded
+    // one, their messages gathered in the order of one thread.
+    ParallelConversions parallel;
+    parallel.jobs = UsableCores();
+    parallel.make = [this](Direction direction, MessageSink& sink) {
+      return OwnEngineConversion(engine_, direction == Direction::TokyoToJgd, sink);
+    };
+    parallel.messages = &engineMessages_;
+    FileOperations files;
+    FolderLocks locks;
+    run->summary = RunConversion(run->request, *run->relay, engine_.TokyoToJgd(), engine_.JgdToTokyo(),
+                                 &run->observers, files, locks, parallel);
   });
   run_->thread->setObjectName(QStringLiteral("runThread"));
   run_->thread->setParent(this);
