@@ -1,5 +1,6 @@
 #include "batch/CsvReport.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -28,6 +29,16 @@ constexpr std::string_view kHeader =
 
 // Rows are collected up to this size before they are written.
 constexpr std::size_t kWriteSize = std::size_t{1} << 16;
+
+// True when a field must be quoted: it holds a comma, a quote or a line
+// break. Fields are short: a plain loop is quicker than a search for any of
+// four characters.
+bool NeedsQuotes(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -84,6 +95,8 @@ CsvReport::CsvReport(std::FILE* file, std::filesystem::path path, NumberPattern 
     : file_(file), path_(std::move(path)), pattern_(std::move(pattern)) {
   if (chain) chain_ = *chain;
   steps_ = TellsSteps(chain_);
+  // The pattern's own characters show in every number it writes.
+  numbersPlain_ = !NeedsQuotes(pattern_.Format(-1.5));
   heights_ = chain_.CorrectsHeight();
   for (std::size_t k = 0; k < chain_.grids.size(); ++k) {
     AppendField(Cp932Label("補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙ"));
@@ -113,10 +126,9 @@ CsvReport::~CsvReport() {
 
 namespace {
 
-// One CSV field and its comma, quoted when it holds a comma, a quote or a
-// line break.
+// One CSV field and its comma, quoted when it needs it.
 void AppendCsvField(std::string& out, std::string_view bytes) {
-  if (bytes.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (!NeedsQuotes(bytes)) {
     out.append(bytes);
   } else {
     out += '"';
@@ -126,6 +138,12 @@ void AppendCsvField(std::string& out, std::string_view bytes) {
     }
     out += '"';
   }
+  out += ',';
+}
+
+// A field that cannot need quoting, and its comma.
+void AppendPlainField(std::string& out, std::string_view bytes) {
+  out.append(bytes);
   out += ',';
 }
 
@@ -171,22 +189,70 @@ ReportValues ReportValuesOf(const RecordEvent& event, const NumberPattern& patte
   return values;
 }
 
+// The same texts as ReportValuesOf, written into the row at once: the after
+// values as the rewrite wrote them (formatted here only where it did not),
+// the differences formatted into a buffer of the row's own.
 void CsvReport::OnRecord(const RecordEvent& event) {
   if (event.file != lastFile_ || lastFileField_.empty()) {
     lastFile_ = event.file;
-    lastFileField_ = ReportFileText(event.file);
+    lastFileField_ = ReportFileField(event.file);
   }
-  const ReportValues values = ReportValuesOf(event, pattern_);
-  AppendField(lastFileField_);
-  AppendField(std::to_string(event.lineNumber));
+  row_.append(lastFileField_);
+  char line[16];
+  const auto lineEnd = std::to_chars(line, line + sizeof line, event.lineNumber).ptr;
+  AppendPlainField(row_, std::string_view(line, static_cast<std::size_t>(lineEnd - line)));
   AppendField(event.pointNumber);
   AppendField(event.pointName);
-  AppendField(values.xBefore);
-  AppendField(values.yBefore);
-  AppendField(values.xAfter);
-  AppendField(values.yAfter);
-  AppendField(values.xDifference);
-  AppendField(values.yDifference);
+  const std::string_view xBefore = TrimBlanks(event.xText);
+  const std::string_view yBefore = TrimBlanks(event.yText);
+  AppendField(xBefore);
+  AppendField(yBefore);
+  const auto appendNumber = [this](std::string_view text) {
+    if (numbersPlain_) {
+      AppendPlainField(row_, text);
+    } else {
+      AppendField(text);
+    }
+  };
+  if (event.outcome == RecordOutcome::Unchanged) {
+    AppendField(xBefore);
+    AppendField(yBefore);
+    row_ += ",,";
+  } else {
+    numbers_.resize(2 * pattern_.MaxSize());
+    char* const xAt = numbers_.data();
+    char* const yAt = xAt + pattern_.MaxSize();
+    const std::string_view xAfter =
+        !event.xWritten.empty()
+            ? event.xWritten
+            : std::string_view(xAt, static_cast<std::size_t>(pattern_.FormatTo(xAt, event.xAfter) - xAt));
+    const std::string_view yAfter =
+        !event.yWritten.empty()
+            ? event.yWritten
+            : std::string_view(yAt, static_cast<std::size_t>(pattern_.FormatTo(yAt, event.yAfter) - yAt));
+    appendNumber(xAfter);
+    appendNumber(yAfter);
+    if (event.outcome == RecordOutcome::Failed) {
+      row_ += ",,";
+    } else {
+      // The differences of the values as written, so that they agree with
+      // the file to its last digit (the plain reader reads what the general
+      // one reads).
+      const std::optional<double> xWritten = ReadPlainNumber(xAfter);
+      const std::optional<double> yWritten = ReadPlainNumber(yAfter);
+      std::string_view xDifference, yDifference;
+      if (xWritten) {
+        xDifference =
+            std::string_view(xAt, static_cast<std::size_t>(pattern_.FormatTo(xAt, *xWritten - event.xBefore) - xAt));
+      }
+      if (yWritten) {
+        yDifference =
+            std::string_view(yAt, static_cast<std::size_t>(pattern_.FormatTo(yAt, *yWritten - event.yBefore) - yAt));
+      }
+      appendNumber(xDifference);
+      appendNumber(yDifference);
+    }
+  }
   if (heights_) {
     AppendField(event.heightBefore);
     AppendField(event.heightAfter);
@@ -194,7 +260,7 @@ void CsvReport::OnRecord(const RecordEvent& event) {
   if (steps_ && event.outcome != RecordOutcome::Unchanged) {
     AppendField(MethodText(event.method, event.corrections, chain_));
   } else {
-    AppendField(ReportMethodName(event.outcome));
+    AppendPlainField(row_, ReportMethodName(event.outcome));
   }
   EndRow();
 }

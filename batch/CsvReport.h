@@ -65,8 +65,10 @@ class CsvReport final : public RecordObserver {
   bool steps_ = false;    // the method column tells each step
   bool heights_ = false;  // the height columns are there
   std::string row_;           // rows not yet written
+  bool numbersPlain_ = false;  // the pattern's numbers never need quoting
+  std::string numbers_;        // room for two numbers formatted for a row
   std::filesystem::path lastFile_;
-  std::string lastFileField_;  // the file column of lastFile_
+  std::string lastFileField_;  // the file column of lastFile_, with its comma
   bool failed_ = false;
 };
 

@@ -364,7 +364,8 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
     };
     // What is done with each rewritten line, in file order, whichever
     // thread rewrote it; false ends the pass.
-    const auto take = [&](std::int32_t i, const RecordRewrite& record) {
+    // text: the line as rewritten (in buffer).
+    const auto take = [&](std::int32_t i, const RecordRewrite& record, std::string_view text) {
       if (record.isRecord) {
         Count(outcome.counts, record);
         if (record.corrections.reached != 0) CountCorrections(outcome.counts, record);
@@ -372,9 +373,14 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
           const RecordFields& f = record.fields;
           const std::string_view heightAfter =
               record.height == HeightOutcome::Corrected ? std::string_view(record.heightAfter) : record.heightText;
-          settings.observer->OnRecord(RecordEvent{path, i, f.pointNumber, f.pointName, f.xText, f.yText, record.xBefore,
-                                                  record.yBefore, record.xAfter, record.yAfter, record.outcome,
-                                                  record.method, record.corrections, record.heightText, heightAfter});
+          RecordEvent event{path, i, f.pointNumber, f.pointName, f.xText, f.yText, record.xBefore,
+                            record.yBefore, record.xAfter, record.yAfter, record.outcome,
+                            record.method, record.corrections, record.heightText, heightAfter};
+          if (record.xWrittenSize != 0) {
+            event.xWritten = text.substr(record.xWrittenAt, record.xWrittenSize);
+            event.yWritten = text.substr(record.xWrittenAt + record.xWrittenSize + 1, record.yWrittenSize);
+          }
+          settings.observer->OnRecord(event);
         }
       }
       if (buffer.size() >= kWriteBlock) flush();
@@ -387,8 +393,9 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
       OrderedLines lines;
       lines.stopBefore = stopBefore;
       lines.take = [&](std::int32_t i, const RecordRewrite& record, std::string_view text) {
+        const std::size_t lineStart = buffer.size();
         buffer.append(text);
-        return take(i, record);
+        return take(i, record, std::string_view(buffer).substr(lineStart));
       };
       lines.progress = [&](std::int32_t i) { display.SetLineProgress(0, maximum, i); };
       lines.tooLong = [&](std::int32_t i) { problem = TooLongText(path, i); };
@@ -408,9 +415,10 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
           problem = TooLongText(path, i);
           break;
         }
+        const std::size_t lineStart = buffer.size();
         const RecordRewrite record = RewriteRecord(line, *settings.pattern, *settings.conversion, buffer);
         buffer += "\r\n";
-        if (!take(i, record) || !copyProblem.empty()) break;
+        if (!take(i, record, std::string_view(buffer).substr(lineStart)) || !copyProblem.empty()) break;
         display.SetLineProgress(0, maximum, i);
       }
     }
