@@ -502,8 +502,10 @@ void frmMain::StartRun(const ConversionRequest& request) {
   run_->relay = new RunRelay(*this, stopRequested_, this);
   Run* run = run_.get();
   run_->thread = QThread::create([this, run] {
-    // On every core: each worker an engine of its own made from the loaded
-    // one, their messages gathered in the order of one thread.
+    // The records on every core: each worker an engine of its own made from
+    // the loaded one, their messages gathered in the order of one thread.
+    // The files of a folder one at a time, so that the stop button leaves
+    // every file after the one under way as it was.
     ParallelConversions parallel;
     parallel.jobs = UsableCores();
     parallel.make = [this](Direction direction, MessageSink& sink) {

@@ -5,6 +5,10 @@
 namespace tenkova {
 
 void HeldMessages::ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) {
+  if (passTo_) {
+    passTo_->ShowMessage(caption, text, icon);
+    return;
+  }
   if (held_) held_->push_back(HeldMessage{line_, std::string(caption), std::string(text), icon});
 }
 

@@ -34,15 +34,17 @@ struct HeldMessage {
 };
 
 // The sink of a worker's conversion: holds each message with the line set
-// last.
+// last, or passes it on to the sink a task gives.
 class HeldMessages final : public MessageSink {
  public:
   void HoldInto(std::vector<HeldMessage>* held) { held_ = held; }
   void SetLine(std::size_t line) { line_ = line; }
+  void PassTo(MessageSink* sink) { passTo_ = sink; }
   void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
 
  private:
   std::vector<HeldMessage>* held_ = nullptr;
+  MessageSink* passTo_ = nullptr;
   std::size_t line_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "batch/RunConversion.h"
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <new>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "batch/ConversionWorkers.h"
 #include "batch/FileOperations.h"
+#include "batch/FileRecording.h"
 #include "batch/FileRewrite.h"
 #include "batch/FolderListing.h"
 #include "batch/FolderLocks.h"
@@ -59,20 +62,62 @@ struct RunContext {
   }
 };
 
-FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines) {
+// The step of one file, the same whichever thread runs it: the rewrite,
+// with the display, observer and conversion of that thread (blocks: the
+// workers for its records, or none).
+FileOutcome ConvertFile(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines,
+                        RunDisplay& display, RecordObserver* observer, const PointConversion& conversion,
+                        ConversionWorkers* blocks) {
   RewriteSettings settings;
   settings.deleteBackup = run.request.deleteBackup;
   settings.lineCount = lines;
   settings.pattern = &run.pattern;
-  settings.conversion = &run.conversion;
-  settings.display = &run.display;
-  settings.observer = run.observer;
+  settings.conversion = &conversion;
+  settings.display = &display;
+  settings.observer = observer;
   settings.locks = &run.locks;
-  settings.workers = run.Workers();
+  settings.workers = blocks;
   FileOutcome outcome = RewriteFile(path, settings, run.files);
   outcome.records = records;
   return outcome;
 }
+
+// On the run's thread.
+FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines) {
+  return ConvertFile(run, path, records, lines, run.display, run.observer, run.conversion, run.Workers());
+}
+
+// Files of at most this many lines are converted by a worker each, several
+// at once, and what they did written down for the run's thread; longer ones
+// are converted one at a time in blocks on every worker (their records would
+// make a long recording).
+constexpr std::int32_t kSmallFileLines = 8192;
+
+// A file converted on a worker, its display, report rows and messages
+// written down.
+struct FileTask final : ConversionWorkers::Task {
+  FileTask(RunContext& context, const FileOutcome& entry, const std::atomic<bool>& stop)
+      : run(context), path(entry.path), records(entry.records), lines(entry.lines), recording(stop) {}
+
+  void Run(const PointConversion& conversion, HeldMessages& held) override {
+    held.PassTo(&recording);
+    try {
+      outcome = ConvertFile(run, path, records, lines, recording, run.observer ? &recording : nullptr, conversion,
+                            nullptr);
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    }
+    held.PassTo(nullptr);
+  }
+
+  RunContext& run;
+  const std::filesystem::path path;
+  const std::int32_t records;
+  const std::int32_t lines;
+  FileRecording recording;
+  FileOutcome outcome;
+  bool outOfMemory = false;
+};
 
 // "変換を中止しました: 2 本のﾌｧｲﾙを変換済み、3 本は変換していません"
 std::string StoppedStatus(std::int32_t converted, std::int32_t notConverted) {
@@ -233,27 +278,88 @@ RunSummary RunFolder(RunContext& run) {
   display.SetBusy(true);
   display.SetFileProgress(0, count + 1, 0);
   display.ShowFileProgress(true);
+
+  // Small files go to the workers ahead of the run, at most two per worker
+  // at a time; the run's thread takes each in its turn and shows what it
+  // did. A stop reaches the workers through stop: a file that has asked
+  // already goes on and stays converted.
+  const auto toConvert = [](const FileOutcome& entry) {
+    return entry.status == FileStatus::NoRecords && entry.records != 0;
+  };
+  ConversionWorkers* const workers = count > 1 && run.parallel.filesAtOnce ? run.Workers() : nullptr;
+  std::atomic<bool> stop{false};
+  std::vector<std::unique_ptr<FileTask>> tasks(table.size());
+  struct WaitForAll {  // whatever ends the run, no worker writes into a task that is gone
+    ConversionWorkers* workers;
+    std::vector<std::unique_ptr<FileTask>>& tasks;
+    ~WaitForAll() {
+      for (auto& task : tasks) {
+        if (task) workers->Wait(*task);
+      }
+    }
+  } waitForAll{workers, tasks};
+  std::size_t nextAhead = 0;
+  std::size_t ahead = 0;  // tasks given and not yet taken
+  const auto startAhead = [&](std::size_t from) {
+    if (!workers) return;
+    nextAhead = std::max(nextAhead, from);
+    const std::size_t most = 2 * static_cast<std::size_t>(workers->Jobs());
+    while (!stop.load() && nextAhead < table.size() && ahead < most) {
+      const FileOutcome& entry = table[nextAhead];
+      if (toConvert(entry)) {
+        if (entry.lines > kSmallFileLines) break;  // converted in its turn, in blocks
+        tasks[nextAhead] = std::make_unique<FileTask>(run, entry, stop);
+        workers->Submit(*tasks[nextAhead]);
+        ++ahead;
+      }
+      ++nextAhead;
+    }
+  };
+
   for (std::int32_t i = 1; i <= count; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i - 1);
+    startAhead(k + 1);
     display.SetFileProgress(0, count + 1, i);
-    FileOutcome& entry = table[static_cast<std::size_t>(i - 1)];
-    if (summary.stopped) {
-      if (entry.status == FileStatus::NoRecords && entry.records != 0) entry.status = FileStatus::Stopped;
+    FileOutcome& entry = table[k];
+    FileTask* const task = tasks[k].get();
+    if (summary.stopped && !task) {
+      if (toConvert(entry)) entry.status = FileStatus::Stopped;
       continue;
     }
-    if (entry.records == 0 || entry.status != FileStatus::NoRecords) {
+    if (!toConvert(entry)) {
       // Without records, failed in the survey (said above), or another name
       // of a file converted under its first name.
       if (entry.status == FileStatus::Duplicate) ShowProblem(display, entry.notice);
       continue;
     }
-    if (display.StopRequested()) {
-      summary.stopped = true;
-      entry.status = FileStatus::Stopped;
-      continue;
+    bool stopAfter = false;
+    if (!summary.stopped && display.StopRequested()) {
+      stop = true;
+      if (!task) {
+        summary.stopped = true;
+        entry.status = FileStatus::Stopped;
+        continue;
+      }
+      stopAfter = true;  // the worker has begun it
     }
     display.SetStatus(Concat(PathToUtf8(entry.path), run_text::kConverting));
     display.Repaint();
-    entry = Rewrite(run, entry.path, entry.records, entry.lines);
+    if (task) {
+      workers->Wait(*task);
+      --ahead;
+      if (task->outOfMemory) throw std::bad_alloc();
+      bool stopSeen = false;
+      task->recording.Replay(display, run.observer, *run.parallel.messages, task->path, stopSeen);
+      if (stopSeen) {  // asked while the worker converted it: the run stops after it
+        stop = true;
+        stopAfter = true;
+      }
+      entry = task->outcome;
+      tasks[k].reset();
+    } else {
+      entry = Rewrite(run, entry.path, entry.records, entry.lines);
+    }
+    if (stopAfter) summary.stopped = true;
     if (entry.status == FileStatus::Converted) ++summary.converted;
     if (entry.status == FileStatus::Stopped) summary.stopped = true;
     if (!entry.error.empty()) ShowProblem(display, entry.error);

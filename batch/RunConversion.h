@@ -36,8 +36,16 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, 
 // conversion of the run's direction made by make (an engine of its own),
 // whose messages messages shows in the order one thread shows them. With
 // jobs 1 (or no make) the run converts on its own thread.
+//
+// With filesAtOnce, a folder run also converts its small files several at a
+// time, each on a worker, ahead of the run's thread, which shows what each
+// did in its turn: the same bytes, messages, rows and order, except when the
+// run is stopped, which then ends after the files the workers have begun
+// (they stay converted). Without it a stop between files leaves every later
+// file as it was; the files' records are still converted on every worker.
 struct ParallelConversions {
   int jobs = 1;
+  bool filesAtOnce = false;
   std::function<PointConversion(Direction direction, MessageSink& messages)> make;
   MessageSink* messages = nullptr;
 };

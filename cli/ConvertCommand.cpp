@@ -164,6 +164,7 @@ int RunConvert(const ConvertOptions& options) {
   FileOperations files;
   ParallelConversions parallel;
   parallel.jobs = options.jobs > 0 ? options.jobs : UsableCores();
+  parallel.filesAtOnce = true;  // a stop (Ctrl+C) ends the run after the files under way
   parallel.make = [&engine](Direction direction, MessageSink& sink) {
     return OwnEngineConversion(engine, direction == Direction::TokyoToJgd, sink);
   };

@@ -162,6 +162,7 @@ RunTrace RunOn(const std::vector<std::string>& texts, int jobs, bool folder, int
   const PointConversion serial = MakeConversion(sink);
   ParallelConversions parallel;
   parallel.jobs = jobs;
+  parallel.filesAtOnce = true;
   parallel.make = [](Direction, MessageSink& messages) { return MakeConversion(messages); };
   parallel.messages = &sink;
   const std::filesystem::path reportPath = temp / "report.csv";
@@ -256,6 +257,57 @@ TEST(ParallelRewrite, FolderIsTheSameOnAnyNumberOfThreads) {
   EXPECT_EQ(many.messages, one.messages);
   EXPECT_EQ(many.report, one.report);
   EXPECT_EQ(many.counts, one.counts);
+}
+
+// Many small files, converted several at a time, and a long one among them
+// converted in blocks: the same as one after the other.
+TEST(ParallelRewrite, FolderOfSmallFilesIsTheSameOnAnyNumberOfThreads) {
+  std::vector<std::string> texts;
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  for (int k = 0; k < 24; ++k) {
+    const FileCase c{"small", ends[k % 3], 40 + 37 * k, k % 5 != 0};
+    texts.push_back(SimaText(c, 100u + static_cast<unsigned>(k)));
+    if (k == 9) texts.push_back(SimaText(kCases[2], 99));
+    if (k == 15) texts.push_back("G00,no records,\r\n");
+  }
+  const RunTrace one = RunOn(texts, 1, true, 0);
+  for (const int jobs : {3, 8}) {
+    SCOPED_TRACE(jobs);
+    const RunTrace many = RunOn(texts, jobs, true, 0);
+    EXPECT_EQ(many.files, one.files);
+    EXPECT_EQ(many.display, one.display);
+    EXPECT_EQ(many.messages, one.messages);
+    EXPECT_EQ(many.report, one.report);
+    EXPECT_EQ(many.counts, one.counts);
+  }
+}
+
+// Stopped while files are converted several at a time: the run ends after
+// the files under way, each either converted exactly as on one thread or
+// exactly as it was, and the counts say which.
+TEST(ParallelRewrite, FolderStoppedLeavesEveryFileWhole) {
+  std::vector<std::string> texts;
+  for (int k = 0; k < 30; ++k) texts.push_back(SimaText({"small", "\r\n", 200, true}, 300u + static_cast<unsigned>(k)));
+  const RunTrace converted = RunOn(texts, 1, true, 0);
+  // The survey asks once per file; the sixth question after it.
+  const RunTrace stopped = RunOn(texts, 4, true, 30 + 6);
+  int convertedFiles = 0;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const std::string& file = stopped.files[2 * k];
+    const std::string& backup = stopped.files[2 * k + 1];
+    if (file == texts[k]) {
+      EXPECT_EQ(backup, "(no backup)") << k;
+    } else {
+      EXPECT_EQ(file, converted.files[2 * k]) << k;
+      EXPECT_EQ(backup, texts[k]) << k;
+      ++convertedFiles;
+    }
+  }
+  EXPECT_LT(convertedFiles, 30);
+  EXPECT_NE(std::find(stopped.display.begin(), stopped.display.end(),
+                      "status 変換を中止しました: " + std::to_string(convertedFiles) + " 本のﾌｧｲﾙを変換済み、" +
+                          std::to_string(30 - convertedFiles) + " 本は変換していません"),
+            stopped.display.end());
 }
 
 // A line too long for the reader ends the file's pass at that line, with the

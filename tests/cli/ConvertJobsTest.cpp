@@ -116,5 +116,42 @@ TEST(ConvertJobsTest, ManyThreadsWriteWhatOneThreadWrites) {
   }
 }
 
+// A folder of small files and a long one: converted several at a time,
+// shown in the order of one thread.
+TEST(ConvertJobsTest, FolderOnManyThreadsIsTheFolderOnOne) {
+  ScratchFolder scratch;
+  const std::filesystem::path folder = scratch / "site";
+  std::vector<std::string> names;
+  std::vector<std::string> originals;
+  for (int k = 0; k < 14; ++k) {
+    names.push_back("f" + std::to_string(k) + ".sim");
+    originals.push_back(MixedSima(k == 6 ? 12000 : 100 + 17 * k));
+  }
+  const auto run = [&](const char* jobs) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (std::size_t k = 0; k < names.size(); ++k) WriteBytes(folder / names[k], originals[k]);
+    const std::string report = (scratch / "report.csv").string();
+    Outcome outcome;
+    outcome.result = RunCli({"convert", "--par", SmallGrid(), "--zone", "9", "--jobs", jobs, "--report", report,
+                             folder.string()},
+                            scratch.Path());
+    for (const std::string& name : names) outcome.file += ReadBytes(folder / name);
+    outcome.report = ReadBytes(report);
+    return outcome;
+  };
+  const Outcome one = run("1");
+  EXPECT_NE(one.result.err.find("領土外"), std::string::npos);
+  for (const char* jobs : {"3", "8"}) {
+    SCOPED_TRACE(jobs);
+    const Outcome many = run(jobs);
+    EXPECT_EQ(many.result.status, one.result.status);
+    EXPECT_EQ(many.result.out, one.result.out);
+    EXPECT_EQ(many.result.err, one.result.err);
+    EXPECT_EQ(many.file, one.file);
+    EXPECT_EQ(many.report, one.report);
+  }
+}
+
 }  // namespace
 }  // namespace tenkova::test
