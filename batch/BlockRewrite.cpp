@@ -114,8 +114,8 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
       }
     }
     if (block->lineEnds.empty()) return;
-    workers.Submit(*block);
     inFlight.push_back(std::move(block));
+    workers.Submit(*inFlight.back());
   };
 
   // Every block handed out is waited for before it goes, whatever ends the

@@ -24,6 +24,7 @@ ConversionWorkers::ConversionWorkers(int jobs, const WorkerConversionMaker& make
   }
   // The system may refuse threads (too little memory for their stacks):
   // then the workers are those it gave, perhaps none.
+  threads_.reserve(workers_.size());  // no allocation once a thread runs
   try {
     for (auto& worker : workers_) threads_.emplace_back([this, w = worker.get()] { Work(*w); });
   } catch (const std::system_error&) {
@@ -43,8 +44,8 @@ ConversionWorkers::~ConversionWorkers() {
 void ConversionWorkers::Submit(Task& task) {
   {
     std::lock_guard lock(mutex_);
-    task.done_ = false;
     todo_.push(&task);
+    task.done_ = false;  // once it is queued
   }
   workReady_.notify_one();
 }

@@ -59,7 +59,7 @@ class ConversionWorkers {
 
    private:
     friend class ConversionWorkers;
-    bool done_ = false;
+    bool done_ = true;  // nothing pending: Wait returns at once for a task never given
   };
 
   // jobs >= 1 threads, each with a conversion from make; messages is where
