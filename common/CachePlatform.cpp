@@ -48,6 +48,16 @@ std::optional<std::filesystem::path> UserCacheFolder() {
   return std::filesystem::path(*local) / L"tenkova" / L"cache";
 }
 
+std::optional<std::filesystem::path> UserLedgerFolder() {
+  if (const auto own = Environment(L"TENKOVA_LEDGER_DIR")) {
+    if (own->empty()) return std::nullopt;
+    return std::filesystem::path(*own);
+  }
+  const auto local = Environment(L"LOCALAPPDATA");
+  if (!local || local->empty()) return std::nullopt;
+  return std::filesystem::path(*local) / L"tenkova";
+}
+
 std::unique_ptr<MappedFile> MappedFile::Open(const std::filesystem::path& path) {
   const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -137,6 +147,19 @@ std::optional<std::filesystem::path> UserCacheFolder() {
   const char* home = std::getenv("HOME");
   if (!home || *home == '\0') return std::nullopt;
   return std::filesystem::path(home) / ".cache" / "tenkova";
+}
+
+std::optional<std::filesystem::path> UserLedgerFolder() {
+  if (const char* own = std::getenv(kLedgerFolderVariable)) {
+    if (*own == '\0') return std::nullopt;
+    return std::filesystem::path(own);
+  }
+  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') {
+    return std::filesystem::path(xdg) / "tenkova";
+  }
+  const char* home = std::getenv("HOME");
+  if (!home || *home == '\0') return std::nullopt;
+  return std::filesystem::path(home) / ".local" / "state" / "tenkova";
 }
 
 std::unique_ptr<MappedFile> MappedFile::Open(const std::filesystem::path& path) {
