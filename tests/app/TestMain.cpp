@@ -1,6 +1,7 @@
 // GoogleTest inside a QApplication on the offscreen platform. The user's
-// settings folder is moved into a temporary folder, so that no test can
-// reach the real store even by mistake.
+// settings folder and the folder of the ledger of conversions are moved into
+// temporary folders, so that no test can reach the real ones even by
+// mistake.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir configHome;
   qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+  QTemporaryDir stateHome;
+  qputenv("XDG_STATE_HOME", stateHome.path().toLocal8Bit());
+  qputenv("TENKOVA_LEDGER_DIR", stateHome.filePath(QStringLiteral("tenkova")).toLocal8Bit());
   QApplication application(argc, argv);
 #ifdef _WIN32
   // The window's font, as the program sets it.
