@@ -267,5 +267,19 @@ TEST_F(WindowLedger, OneFileIsNamedAndARunWithoutBackupsCannotBeTakenBack) {
   EXPECT_FALSE(Undo()->isEnabled());
 }
 
+// A ledger that cannot be read does not stop a run: the run says so once,
+// converts without the guard, and there is nothing to take back.
+TEST_F(WindowLedger, AnUnreadableLedgerIsSaidOnceAndTheRunGoesOn) {
+  WriteFile(t.folder().filePath(QStringLiteral("ledger")), "not a folder");
+  const QString folder = FolderWith({QStringLiteral("a.sim"), QStringLiteral("b.sim")});
+  RunFolder(folder);
+  EXPECT_EQ(t.Status()->text(), QStringLiteral("2 本のﾌｧｲﾙを変換しました"));
+  ASSERT_EQ(t.dialogs().messages.size(), 1u);
+  EXPECT_TRUE(t.dialogs().messages[0].text.contains(QStringLiteral("を読み込めないため、変換済みのﾌｧｲﾙかどうかを確かめずに変換します")))
+      << t.dialogs().messages[0].text.toStdString();
+  EXPECT_NE(ReadBytes(folder + QStringLiteral("/a.sim")), original);
+  EXPECT_FALSE(Undo()->isEnabled());
+}
+
 }  // namespace
 }  // namespace tenkova::test
