@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "batch/ConversionGuard.h"
 #include "batch/CsvReport.h"
 #include "batch/FileOperations.h"
 #include "batch/FolderLocks.h"
@@ -17,6 +18,7 @@
 #include "cli/ConsoleText.h"
 #include "cli/EngineSetup.h"
 #include "cli/ExitStatus.h"
+#include "cli/LedgerCommands.h"
 #include "common/CachePlatform.h"
 #include "common/Platform.h"
 #include "common/SafeFile.h"
@@ -76,9 +78,14 @@ void PrintCounts(const FileOutcome& file, const ChainDescription& chain) {
 }  // namespace
 
 bool EverythingConverted(const RunSummary& summary) {
-  if (summary.nothingToConvert || summary.converted == 0 || summary.stopped) return false;
+  if (summary.stopped || summary.cancelled) return false;
+  // Nothing converted is a success only when every file was converted by an
+  // earlier run already.
+  if (summary.nothingToConvert && summary.alreadyConverted == 0) return false;
+  if (summary.converted == 0 && summary.alreadyConverted == 0) return false;
   for (const FileOutcome& file : summary.files) {
     if (file.status == FileStatus::Duplicate) continue;  // converted under its first name
+    if (file.status == FileStatus::AlreadyConverted) continue;  // converted by an earlier run
     if (file.status != FileStatus::Converted) return false;
     if (file.counts.failed != 0 || file.counts.unchanged != 0) return false;
     if (!file.error.empty()) return false;  // converted, but its backup could not be deleted
@@ -160,11 +167,24 @@ int RunConvert(const ConvertOptions& options) {
     from = end + 1;
   }
 
+  std::string ledgerProblem;
+  const std::optional<std::filesystem::path> ledgerFolder = LedgerFolderFrom(options.ledgerFolder, ledgerProblem);
+  if (!ledgerProblem.empty()) WriteTextLine(stderr, ledgerProblem);
+  std::optional<Ledger> ledger;
+  if (ledgerFolder) ledger.emplace(*ledgerFolder);
+  FixedGuardAnswer guard(options.again ? GuardAnswer::ConvertAgain : GuardAnswer::Skip);
+  const RunLedger ledgerUse{ledger ? &*ledger : nullptr, &guard};
+
   CatchStopSignals();
   FileOperations files;
   const RunSummary summary =
-      RunConversion(*request, display, engine.TokyoToJgd(), engine.JgdToTokyo(), report.get(), files, locks);
+      RunConversion(*request, display, engine.TokyoToJgd(), engine.JgdToTokyo(), report.get(), files, locks, ledgerUse);
   display.ClearProgress();
+  for (const FileOutcome& file : summary.files) {
+    if (file.status == FileStatus::AlreadyConverted) {
+      WriteTextLine(stderr, file.convertedBefore + "変換しませんでした (もう一度変換するには --again)");
+    }
+  }
 
   bool ok = EverythingConverted(summary);
   for (const FileOutcome& file : summary.files) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -50,7 +51,7 @@ std::optional<std::filesystem::path> UserCacheFolder() {
 
 std::optional<std::filesystem::path> UserLedgerFolder() {
   if (const auto own = Environment(L"TENKOVA_LEDGER_DIR")) {
-    if (own->empty()) return std::nullopt;
+    if (own->empty() || *own == L"off") return std::nullopt;
     return std::filesystem::path(*own);
   }
   const auto local = Environment(L"LOCALAPPDATA");
@@ -151,7 +152,7 @@ std::optional<std::filesystem::path> UserCacheFolder() {
 
 std::optional<std::filesystem::path> UserLedgerFolder() {
   if (const char* own = std::getenv(kLedgerFolderVariable)) {
-    if (*own == '\0') return std::nullopt;
+    if (*own == '\0' || std::string_view(own) == kNoLedger) return std::nullopt;
     return std::filesystem::path(own);
   }
   if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') {
