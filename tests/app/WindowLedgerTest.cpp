@@ -104,7 +104,7 @@ TEST_F(WindowLedger, ASecondRunOverAConvertedFileAsksOnceAndEachAnswerDoesWhatIt
     EXPECT_TRUE(
         question.text.endsWith(QStringLiteral(" に 日本測地系→世界測地系（第Ⅸ系）に変換済みです。\n\n") + kTwice))
         << question.text.toStdString();
-    ASSERT_EQ(t.dialogs().owners.size(), 1u);
+    ASSERT_FALSE(t.dialogs().owners.empty());  // the question first
     EXPECT_EQ(t.dialogs().owners[0], &t.window());
     EXPECT_TRUE(t.dialogs().onWindowThread[0]);  // asked by the window's thread while the run waited
 
@@ -116,6 +116,14 @@ TEST_F(WindowLedger, ASecondRunOverAConvertedFileAsksOnceAndEachAnswerDoesWhatIt
       EXPECT_EQ(ReadBytes(sim), once);
       // The backup of the first run is still the file's former contents.
       EXPECT_EQ(ReadBytes(t.folder().filePath(QStringLiteral("現場 %1.BAK").arg(k))), original);
+    }
+    if (c.convertedAgain) {
+      // The end of the run says the file had been converted before.
+      ASSERT_EQ(t.dialogs().runEnds.size(), 1u);
+      EXPECT_TRUE(t.dialogs().runEnds[0].text.contains(sim + QStringLiteral(" は ")))
+          << t.dialogs().runEnds[0].text.toStdString();
+      t.dialogs().messages.clear();
+      t.dialogs().runEnds.clear();
     }
     EXPECT_TRUE(t.dialogs().messages.empty()) << t.dialogs().messages[0].text.toStdString();
   }
