@@ -131,6 +131,7 @@ const QString kUndoQuestion =
 const QString kUndoNotRestored = QStringLiteral("次のﾌｧｲﾙは元に戻しません:");
 const QString kUndoNothing = QStringLiteral("元に戻せるﾌｧｲﾙがありません。");
 const QString kUndoLedgerUnreadable = QStringLiteral("変換の記録 %1 を読み込めないため、元に戻せません (%2)");
+const QString kUndoing = QStringLiteral("元に戻しています...");
 const QString kUndoRestoredOne = QStringLiteral(" を元に戻しました");
 const QString kUndoRestored = QStringLiteral("%1 本のﾌｧｲﾙを元に戻しました");
 const QString kUndoNotAll = QStringLiteral(" (%1 本は元に戻せませんでした)");
@@ -668,7 +669,11 @@ void frmMain::UndoLastRun() {
   }
   if (!dialogs_.Confirm(this, ProgramTitle(), question)) return;
 
+  // Each file's backup is read and written once, on this thread: a pause
+  // of a fraction of a second for a file of a million records.
   setCursor(Qt::WaitCursor);
+  lblWarm_->setText(kUndoing);
+  repaint();
   FolderLocks locks;
   int restored = 0;
   QStringList failed;
