@@ -254,7 +254,8 @@ TEST_F(WindowLedger, CtrlZWithEveryFileChangedSaysSoAndChangesNothing) {
   ASSERT_EQ(t.dialogs().messages.size(), 1u);
   EXPECT_TRUE(t.dialogs().messages[0].text.startsWith(QStringLiteral("元に戻せるﾌｧｲﾙがありません。\n\n")))
       << t.dialogs().messages[0].text.toStdString();
-  EXPECT_TRUE(t.dialogs().messages[0].text.contains(sim)) << t.dialogs().messages[0].text.toStdString();
+  EXPECT_TRUE(t.dialogs().messages[0].text.contains(QDir::toNativeSeparators(sim)))
+      << t.dialogs().messages[0].text.toStdString();
   EXPECT_EQ(ReadBytes(sim), edited);
   EXPECT_FALSE(Undo()->isEnabled());
 }
@@ -275,17 +276,23 @@ TEST_F(WindowLedger, OneFileIsNamedAndARunWithoutBackupsCannotBeTakenBack) {
   EXPECT_FALSE(Undo()->isEnabled());
 }
 
-// A ledger that cannot be read does not stop a run: the run says so once,
-// converts without the guard, and there is nothing to take back.
-TEST_F(WindowLedger, AnUnreadableLedgerIsSaidOnceAndTheRunGoesOn) {
+// A ledger that cannot be used does not stop a run: the run says so once
+// (that it cannot be read, or on Windows, where a missing folder reads as an
+// empty ledger, that it cannot be written), converts without the guard, and
+// there is nothing to take back.
+TEST_F(WindowLedger, AnUnusableLedgerIsSaidOnceAndTheRunGoesOn) {
   WriteFile(t.folder().filePath(QStringLiteral("ledger")), "not a folder");
   const QString folder = FolderWith({QStringLiteral("a.sim"), QStringLiteral("b.sim")});
   RunFolder(folder);
   EXPECT_EQ(t.Status()->text(), QStringLiteral("2 本のﾌｧｲﾙを変換しました"));
   ASSERT_EQ(t.dialogs().messages.size(), 1u);
-  EXPECT_TRUE(t.dialogs().messages[0].text.contains(QStringLiteral("を読み込めないため、変換済みのﾌｧｲﾙかどうかを確かめずに変換します")))
-      << t.dialogs().messages[0].text.toStdString();
+  const QString text = t.dialogs().messages[0].text;
+  EXPECT_TRUE(text.startsWith(QStringLiteral("変換の記録 ")) &&
+              (text.contains(QStringLiteral("を読み込めないため、変換済みのﾌｧｲﾙかどうかを確かめずに変換します")) ||
+               text.contains(QStringLiteral("に書き込めないため、記録せずに変換を続けます"))))
+      << text.toStdString();
   EXPECT_NE(ReadBytes(folder + QStringLiteral("/a.sim")), original);
+  EXPECT_NE(ReadBytes(folder + QStringLiteral("/b.sim")), original);
   EXPECT_FALSE(Undo()->isEnabled());
 }
 
