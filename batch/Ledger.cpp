@@ -372,6 +372,8 @@ std::error_code Ledger::Append(const LedgerEntry& entry) {
   bytes += LedgerLine(stamped);
   bytes += '\n';
   if (const std::error_code error = AppendToFile(File(), bytes)) return error;
+  // A new file's name, too, must outlive a power cut.
+  if (size == 0) SyncFolder(folder_);
   size += bytes.size();
   if (locked && size > limits_.maxBytes) Bound();  // a failure only leaves the file longer
   return {};
