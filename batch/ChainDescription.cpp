@@ -4,22 +4,19 @@
 
 namespace tenkova {
 
-namespace {
-
-std::string_view Tky2jgdWord(ConversionMethod method) {
+std::string_view MethodWord(ConversionMethod method) {
   switch (method) {
     case ConversionMethod::Grid:
       return "grid";
     case ConversionMethod::Fallback:
       return "fallback";
     case ConversionMethod::Failed:
+      return "failed";
     case ConversionMethod::NoDatumShift:
-      break;
+      return "";
   }
   return "failed";
 }
-
-}  // namespace
 
 void AppendMethodText(std::string& out, ConversionMethod method, const CorrectionSteps& steps,
                       const ChainDescription& chain) {
@@ -29,7 +26,7 @@ void AppendMethodText(std::string& out, ConversionMethod method, const Correctio
     out.append(text);
   };
   if (chain.datumShift) {
-    word(steps.failed >= 0 ? "skipped" : Tky2jgdWord(method));
+    word(steps.failed >= 0 ? "skipped" : MethodWord(method));
   } else if (method == ConversionMethod::Failed && steps.failed < 0) {
     word("failed");  // before the first correction grid (an absurd input)
     return;

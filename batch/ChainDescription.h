@@ -30,6 +30,10 @@ struct ChainDescription {
   }
 };
 
+// The word for how the TKY2JGD step converted a point: "grid", "fallback"
+// or "failed"; empty for a run without that step.
+std::string_view MethodWord(ConversionMethod method);
+
 // How one point was converted, step by step in the order of the chain,
 // joined by "+": for the TKY2JGD step "grid", "fallback" or "failed"; for
 // each correction grid "corrected", "outside" (no value there: passed

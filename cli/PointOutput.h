@@ -30,20 +30,6 @@ class CoordinateText {
   char buffer_[400];  // pattern_.MaxSize() is 347
 };
 
-inline std::string_view MethodName(ConversionMethod method) {
-  switch (method) {
-    case ConversionMethod::Grid:
-      return "grid";
-    case ConversionMethod::Fallback:
-      return "fallback";
-    case ConversionMethod::Failed:
-      return "failed";
-    case ConversionMethod::NoDatumShift:
-      return "";
-  }
-  return "failed";
-}
-
 // The message for a line that holds no X and Y.
 inline std::string UnreadableLineText(std::int64_t lineNumber) {
   return std::to_string(lineNumber) + " 行目: X と Y を読み取れません";
@@ -116,7 +102,7 @@ bool AppendPointLine(std::string_view line, CalcMain& engine, const PointsOption
     if (chain || !options.chain.datumShift) {
       out.Append(MethodText(result.method, result.corrections, options.chain));
     } else {
-      out.Append(MethodName(result.method));
+      out.Append(MethodWord(result.method));
     }
   }
   out.Append('\n');

@@ -12,6 +12,7 @@
 #include "common/LineReader.h"
 #include "common/NumberText.h"
 #include "common/Platform.h"
+#include "datum/ParameterFileFields.h"
 
 namespace tenkova {
 
@@ -20,23 +21,9 @@ namespace {
 constexpr int kMeshCodeDigits = 8;
 constexpr int kMostValues = 3;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-void SkipBlanks(std::string_view line, std::size_t& i) {
-  while (i < line.size() && IsBlank(line[i])) ++i;
-}
-
-// Between fields: blanks, at most one comma, blanks; something must be there.
-bool SkipSeparator(std::string_view line, std::size_t& i) {
-  const std::size_t start = i;
-  SkipBlanks(line, i);
-  if (i < line.size() && line[i] == ',') {
-    ++i;
-    SkipBlanks(line, i);
-  }
-  return i > start;
-}
+using parameter_fields::IsDigit;
+using parameter_fields::SkipBlanks;
+using parameter_fields::SkipSeparator;
 
 bool ReadMeshCode(std::string_view line, std::size_t& i, std::int32_t& code) {
   std::int32_t value = 0;

@@ -13,29 +13,15 @@
 #include "common/DigitWords.h"
 #include "common/LineReader.h"
 #include "common/Platform.h"
+#include "datum/ParameterFileFields.h"
 
 namespace tenkova {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-void SkipBlanks(std::string_view line, std::size_t& i) {
-  while (i < line.size() && IsBlank(line[i])) ++i;
-}
-
-// After a number: blanks, at most one comma, blanks. A separator must be
-// there (unless the line ends, which the caller checks).
-bool SkipSeparator(std::string_view line, std::size_t& i) {
-  const std::size_t start = i;
-  SkipBlanks(line, i);
-  if (i < line.size() && line[i] == ',') {
-    ++i;
-    SkipBlanks(line, i);
-  }
-  return i > start;
-}
+using parameter_fields::IsDigit;
+using parameter_fields::SkipBlanks;
+using parameter_fields::SkipSeparator;
 
 bool ReadMeshCode(std::string_view line, std::size_t& i, std::int32_t& code) {
   const std::size_t start = i;
