@@ -189,6 +189,20 @@ std::vector<std::string_view> EntryLines(std::string_view bytes, std::int32_t* s
   return lines;
 }
 
+// The folder cannot be made: a part of its path is a file, not a folder.
+// (A missing ledger is no error; one that can never be there is.)
+std::error_code FolderBlocked(const fs::path& folder) {
+  for (fs::path part = folder; !part.empty(); part = part.parent_path()) {
+    std::error_code error;
+    const fs::file_status status = fs::status(part, error);
+    if (fs::exists(status)) {
+      return fs::is_directory(status) ? std::error_code() : std::make_error_code(std::errc::not_a_directory);
+    }
+    if (part == part.parent_path()) break;
+  }
+  return {};
+}
+
 // True for the system's answer that it gives no file locks here: the ledger
 // is then used without one.
 bool LocksUnsupported(const std::error_code& error) {
@@ -335,7 +349,8 @@ LedgerContents Ledger::Read() const {
   std::optional<FileLock> lock;
   if (fs::exists(LockFile(), error)) lock.emplace(LockFile(), limits_.lockWait);
   std::string bytes;
-  contents.error = ReadLedgerBytes(File(), 2 * limits_.maxBytes, bytes);
+  contents.error = FolderBlocked(folder_);
+  if (!contents.error) contents.error = ReadLedgerBytes(File(), 2 * limits_.maxBytes, bytes);
   for (const std::string_view line : EntryLines(bytes, &contents.skippedLines)) {
     LedgerEntry entry;
     ParseLedgerLine(line, entry);
@@ -372,6 +387,8 @@ std::error_code Ledger::Append(const LedgerEntry& entry) {
   bytes += LedgerLine(stamped);
   bytes += '\n';
   if (const std::error_code error = AppendToFile(File(), bytes)) return error;
+  // A new file's name, too, must outlive a power cut.
+  if (size == 0) SyncFolder(folder_);
   size += bytes.size();
   if (locked && size > limits_.maxBytes) Bound();  // a failure only leaves the file longer
   return {};

@@ -29,6 +29,16 @@ using testing::ScriptedFileOperations;
 using testing::TempFolder;
 using testing::WriteBytes;
 
+// The names in a folder but the lock file a folder lock keeps there on
+// Windows (.tenkova.lock) while it is held.
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const std::string& name : NamesIn(folder)) {
+    if (name != ".tenkova.lock") names.push_back(name);
+  }
+  return names;
+}
+
 const PointConversion kThere = [](double x, double y) { return ConvertedPoint{x + 1, y + 1, ConversionMethod::Grid}; };
 
 const std::string kOriginal = "G00,01,restore,\r\nA01,1,P,1.000,2.000,\r\n";
@@ -75,7 +85,7 @@ TEST(Restore, BringsBackTheOriginalBytesAndRecordsIt) {
   EXPECT_EQ(ReadBytes(f.File()), kOriginal);
   EXPECT_EQ(ReadBytes(f.folder / "a.BAK"), kOriginal);  // the backup stays
   EXPECT_NE(outcome.message.find("を変換前の内容に戻しました"), std::string::npos);
-  EXPECT_EQ(NamesIn(f.folder.path()), (std::vector<std::string>{"a.BAK", "a.sim"}));  // no temporary left
+  EXPECT_EQ(FilesIn(f.folder.path()), (std::vector<std::string>{"a.BAK", "a.sim"}));  // no temporary left
 
   const LedgerContents contents = f.ledger.Read();
   ASSERT_EQ(contents.entries.size(), 2u);
@@ -165,7 +175,7 @@ TEST(Restore, AFailedWriteLeavesTheConvertedFile) {
     EXPECT_EQ(outcome.status, RestoreStatus::Failed);
     EXPECT_NE(outcome.message.find("変換後の内容のままです"), std::string::npos) << outcome.message;
     EXPECT_EQ(ReadBytes(f.File()), kOnce);
-    EXPECT_EQ(NamesIn(f.folder.path()), (std::vector<std::string>{"a.BAK", "a.sim"}));
+    EXPECT_EQ(FilesIn(f.folder.path()), (std::vector<std::string>{"a.BAK", "a.sim"}));
   }
 }
 
