@@ -165,7 +165,7 @@ TEST_F(WindowLedger, AFolderRunAsksOnceForAllItsConvertedFilesAndSkipsThem) {
 }
 
 // Converting back is a deliberate act: a file converted Tokyo → JGD2000 is
-// converted back without a question.
+// converted back without a question, and the end of the run says so.
 TEST_F(WindowLedger, NothingIsAskedWhenNoFileIsGuarded) {
   const QString sim = t.CopyFixture(QStringLiteral("points.sim"));
   RunOneFile(sim);
@@ -174,6 +174,12 @@ TEST_F(WindowLedger, NothingIsAskedWhenNoFileIsGuarded) {
   RunOneFile(sim);  // the answered dialogs fail the test on any question
   EXPECT_TRUE(t.dialogs().convertedQuestions.empty());
   EXPECT_EQ(t.Status()->text(), sim + QStringLiteral(" を変換しました"));
+  // The end of the run says it had been converted before.
+  ASSERT_EQ(t.dialogs().runEnds.size(), 1u);
+  EXPECT_TRUE(t.dialogs().runEnds[0].text.contains(QStringLiteral("以前にも変換したﾌｧｲﾙを変換しました")))
+      << t.dialogs().runEnds[0].text.toStdString();
+  EXPECT_TRUE(t.dialogs().runEnds[0].text.contains(sim + QStringLiteral(" は ")))
+      << t.dialogs().runEnds[0].text.toStdString();
 }
 
 // Ctrl+Z puts back the files of the last run after one confirmation that
