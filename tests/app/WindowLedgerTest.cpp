@@ -164,6 +164,23 @@ TEST_F(WindowLedger, AFolderRunAsksOnceForAllItsConvertedFilesAndSkipsThem) {
   EXPECT_EQ(ReadBytes(folder + QStringLiteral("/h.BAK")), original);
 }
 
+// The ledger outlives the window: after the next start a converted file is
+// still recognised, while 元に戻す starts empty (it takes back runs of this
+// window only).
+TEST_F(WindowLedger, TheNextStartStillKnowsTheConvertedFile) {
+  const QString sim = t.CopyFixture(QStringLiteral("points.sim"));
+  RunOneFile(sim);
+  const QByteArray once = ReadBytes(sim);
+  t.Restart();  // the parameter file and zone are remembered
+  t.window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.window()));
+  EXPECT_FALSE(Undo()->isEnabled());
+  t.dialogs().convertedAnswers = {GuardAnswer::Skip};
+  RunOneFile(sim);
+  EXPECT_EQ(t.dialogs().convertedQuestions.size(), 1u);
+  EXPECT_EQ(ReadBytes(sim), once);
+}
+
 // Converting back is a deliberate act: a file converted Tokyo → JGD2000 is
 // converted back without a question, and the end of the run says so.
 TEST_F(WindowLedger, NothingIsAskedWhenNoFileIsGuarded) {
