@@ -156,6 +156,21 @@ TEST_F(LedgerCliTest, HistoryListsWhatWasDoneAndWhatTheFilesHoldNow) {
   EXPECT_NE(h.err.find("の変換は記録されていません"), std::string::npos);
 }
 
+// Japanese names come through the ledger as they are, on every system.
+TEST_F(LedgerCliTest, AJapaneseNameIsGuardedAndListed) {
+  const fs::path folder = scratch / PathFromUtf8("現場１");
+  fs::create_directories(folder);
+  const std::string sim = PathToUtf8(folder / PathFromUtf8("測点データ.sim"));
+  WriteBytes(PathFromUtf8(sim), kSima);
+  ASSERT_EQ(Run(Convert(sim)).status, 0);
+  const CliResult second = Run(Convert(sim));
+  EXPECT_NE(second.err.find(sim + " は "), std::string::npos) << second.err;
+  const CliResult h = Run({"history", "--ledger", ledger, PathToUtf8(folder)});
+  EXPECT_NE(h.out.find("  変換  " + sim + "\n"), std::string::npos) << h.out;
+  EXPECT_EQ(Run({"restore", "--ledger", ledger, sim}).status, 0);
+  EXPECT_EQ(ReadBytes(PathFromUtf8(sim)), kSima);
+}
+
 // Two programs converting at once, each a folder of its own, into one
 // ledger: every entry reads back whole.
 TEST_F(LedgerCliTest, TwoRunsAtOnceLeaveAWholeLedger) {
