@@ -1,8 +1,11 @@
 #include "batch/RunConversion.h"
 
+#include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "batch/ConversionGuard.h"
 #include "batch/FileOperations.h"
 #include "batch/FileRewrite.h"
 #include "batch/FolderListing.h"
@@ -23,6 +26,109 @@ std::string Concat(std::string_view a, std::string_view b) {
   return text;
 }
 
+std::filesystem::path Absolute(const std::filesystem::path& path) {
+  if (path.empty()) return path;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal();
+}
+
+// The run's use of the ledger: read once at the start, one entry appended
+// for every file just before it is replaced (from whichever thread rewrites
+// it). Its first failure is said once; the run then goes on without it.
+class RunLedgerUse : public ReplaceWitness {
+ public:
+  RunLedgerUse(const ConversionRequest& request, const RunLedger& use) : request_(request), use_(use) {}
+
+  // Reads the ledger; false (and the problem noted) when it cannot be.
+  void Open() {
+    if (!use_.ledger) return;
+    contents_ = use_.ledger->Read();
+    if (contents_.error) {
+      Fail("変換の記録 " + PathToUtf8(use_.ledger->File()) +
+           " を読み込めないため、変換済みのﾌｧｲﾙかどうかを確かめずに変換します。この変換は記録しません (" +
+           ErrorText(contents_.error) + ")");
+      return;
+    }
+    run_ = NewRunId();
+    template_.run = run_;
+    template_.direction = request_.direction;
+    template_.datumShift = request_.chain.datumShift;
+    template_.zone = request_.zone;
+    template_.digits = request_.digits;
+    if (request_.chain.datumShift) {
+      template_.parameterFile = Absolute(request_.parameterPath);
+      if (const std::optional<Hash128> hash = HashFile(request_.parameterPath)) template_.parameterHash = *hash;
+    }
+    for (const CorrectionGridNote& grid : request_.chain.grids) {
+      LedgerGrid noted{Absolute(grid.path), {}};
+      if (const std::optional<Hash128> hash = HashFile(grid.path)) noted.hash = *hash;
+      template_.grids.push_back(std::move(noted));
+    }
+    usable_ = true;
+  }
+
+  bool Usable() const {
+    const std::lock_guard guard(mutex_);
+    return usable_;
+  }
+  const LedgerContents& Contents() const { return contents_; }
+  ConversionGuard* Guard() const { return use_.guard; }
+  const std::string& Run() const { return run_; }
+  bool Recorded() const {
+    const std::lock_guard guard(mutex_);
+    return recorded_;
+  }
+
+  // The problem not yet shown, once: empty when there is none or it was
+  // taken already.
+  std::string TakeProblem() {
+    const std::lock_guard guard(mutex_);
+    if (shown_ || problem_.empty()) return {};
+    shown_ = true;
+    return problem_;
+  }
+  std::string Problem() const {
+    const std::lock_guard guard(mutex_);
+    return problem_;
+  }
+
+  void BeforeReplace(const ReplaceFacts& facts) override {
+    if (!Usable()) return;
+    LedgerEntry entry = template_;
+    entry.file = Absolute(facts.path);
+    entry.before = facts.before;
+    entry.after = facts.after;
+    entry.backup = Absolute(facts.backup);
+    const std::error_code error = use_.ledger->Append(entry);
+    if (error) {
+      Fail("変換の記録 " + PathToUtf8(use_.ledger->File()) + " に書き込めないため、記録せずに変換を続けます (" +
+           ErrorText(error) + ")");
+      return;
+    }
+    const std::lock_guard guard(mutex_);
+    recorded_ = true;
+  }
+
+ private:
+  void Fail(std::string text) {
+    const std::lock_guard guard(mutex_);
+    usable_ = false;
+    if (problem_.empty()) problem_ = std::move(text);
+  }
+
+  const ConversionRequest& request_;
+  const RunLedger& use_;
+  LedgerContents contents_;
+  LedgerEntry template_;  // the run's part of every entry
+  std::string run_;
+  mutable std::mutex mutex_;
+  bool usable_ = false;
+  bool recorded_ = false;
+  bool shown_ = false;
+  std::string problem_;
+};
+
 struct RunContext {
   const ConversionRequest& request;
   RunDisplay& display;
@@ -31,9 +137,58 @@ struct RunContext {
   NumberPattern pattern;
   const PointConversion& conversion;
   FolderLocks& locks;  // every folder the run writes in, each locked once
+  RunLedgerUse& ledger;
 };
 
-FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines) {
+// A message shown in the middle of a run, with the default pointer.
+void ShowProblem(RunDisplay& display, std::string_view text) {
+  display.SetBusy(false);
+  display.ShowMessage(text);
+  display.SetBusy(true);
+}
+
+// The ledger's problem, the first time it arises.
+void ShowLedgerProblem(RunContext& run) {
+  const std::string problem = run.ledger.TakeProblem();
+  if (!problem.empty()) ShowProblem(run.display, problem);
+}
+
+// Looks up every file the survey found to convert: one that holds the
+// output of an earlier conversion from the datum this run starts from is
+// guarded; one converted earlier the other way gets a note. The guard is
+// asked once for all guarded files. False when it answered Cancel.
+bool ApplyGuard(RunContext& run, std::vector<FileOutcome>& table, RunSummary& summary) {
+  if (!run.ledger.Usable()) return true;
+  std::vector<GuardedFile> guarded;
+  std::vector<std::size_t> where;
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    FileOutcome& entry = table[k];
+    if (entry.status != FileStatus::NoRecords || entry.records == 0) continue;
+    const LedgerEntry* earlier = LatestOutput(run.ledger.Contents(), entry.digest);
+    if (!earlier) continue;
+    entry.convertedBefore = ConvertedBeforeText(entry.path, *earlier);
+    if (!GuardsAgainst(*earlier, run.request.direction, run.request.chain)) continue;
+    guarded.push_back({entry.path, *earlier});
+    where.push_back(k);
+  }
+  if (guarded.empty()) return true;
+  const GuardAnswer answer = run.ledger.Guard() ? run.ledger.Guard()->AskAboutConverted(guarded) : GuardAnswer::Skip;
+  if (answer == GuardAnswer::Cancel) {
+    summary.cancelled = true;
+    summary.nothingToConvert = true;
+    return false;
+  }
+  if (answer == GuardAnswer::Skip) {
+    for (const std::size_t k : where) {
+      table[k].status = FileStatus::AlreadyConverted;
+      ++summary.alreadyConverted;
+    }
+  }
+  return true;
+}
+
+FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines,
+                    const ContentDigest& digest) {
   RewriteSettings settings;
   settings.deleteBackup = run.request.deleteBackup;
   settings.lineCount = lines;
@@ -42,8 +197,13 @@ FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int
   settings.display = &run.display;
   settings.observer = run.observer;
   settings.locks = &run.locks;
+  if (run.ledger.Usable()) {
+    settings.witness = &run.ledger;
+    settings.surveyed = &digest;
+  }
   FileOutcome outcome = RewriteFile(path, settings, run.files);
   outcome.records = records;
+  outcome.digest = digest;
   return outcome;
 }
 
@@ -54,13 +214,6 @@ std::string StoppedStatus(std::int32_t converted, std::int32_t notConverted) {
          std::string(run_text::kFilesNotConverted);
 }
 
-// A message shown in the middle of a run, with the default pointer.
-void ShowProblem(RunDisplay& display, std::string_view text) {
-  display.SetBusy(false);
-  display.ShowMessage(text);
-  display.SetBusy(true);
-}
-
 // One file. A file that could not be rewritten ends the run with its
 // message, the status "... を変換できませんでした" and the target choice kept,
 // so that the run is never reported as done and can be repeated at once.
@@ -69,11 +222,12 @@ RunSummary RunOneFile(RunContext& run) {
   RunDisplay& display = run.display;
   const std::filesystem::path& path = run.request.simaPath;
   const std::string pathText = PathToUtf8(path);
-  const RecordTally tally = CountRecords(path, run.files);
+  const RecordTally tally = CountRecords(path, run.files, run.ledger.Usable());
   FileOutcome counted;
   counted.path = path;
   counted.lines = tally.lines;
   counted.records = tally.records;
+  counted.digest = tally.digest;
   if (!tally.error.empty() || tally.records == 0) {
     counted.status = tally.error.empty() ? FileStatus::NoRecords : FileStatus::Failed;
     counted.error = tally.error;
@@ -82,10 +236,20 @@ RunSummary RunOneFile(RunContext& run) {
     display.ShowMessage(tally.error.empty() ? run_text::kNoCoordinatesInFile : std::string_view(tally.error));
     return summary;
   }
+  std::vector<FileOutcome> guarded{counted};
+  if (!ApplyGuard(run, guarded, summary) || guarded.front().status == FileStatus::AlreadyConverted) {
+    display.SetStatus(summary.cancelled ? std::string(run_text::kRunCancelled)
+                                        : Concat(pathText, run_text::kAlreadyConverted));
+    summary.nothingToConvert = true;
+    summary.files.push_back(std::move(guarded.front()));
+    return summary;
+  }
   display.SetBusy(true);
   display.SetStatus(Concat(pathText, run_text::kConverting));
   display.Repaint();
-  FileOutcome outcome = Rewrite(run, path, tally.records, tally.lines);
+  FileOutcome outcome = Rewrite(run, path, tally.records, tally.lines, tally.digest);
+  outcome.convertedBefore = guarded.front().convertedBefore;
+  ShowLedgerProblem(run);
   const bool converted = outcome.status == FileStatus::Converted;
   summary.stopped = outcome.status == FileStatus::Stopped;
   display.SetStatus(Concat(pathText, converted         ? run_text::kConverted
@@ -179,11 +343,12 @@ RunSummary RunFolder(RunContext& run) {
       return summary;
     }
     const std::filesystem::path path = folder / name;
-    const RecordTally tally = CountRecords(path, run.files);
+    const RecordTally tally = CountRecords(path, run.files, run.ledger.Usable());
     FileOutcome entry;
     entry.path = path;
     entry.lines = tally.lines;
     entry.records = tally.records;
+    entry.digest = tally.digest;
     entry.status = tally.error.empty() ? FileStatus::NoRecords : FileStatus::Failed;
     entry.error = tally.error;
     table.push_back(std::move(entry));
@@ -201,6 +366,11 @@ RunSummary RunFolder(RunContext& run) {
     summary.nothingToConvert = true;
     return summary;
   }
+  if (!ApplyGuard(run, table, summary)) {
+    display.SetStatus(run_text::kRunCancelled);
+    return summary;
+  }
+  const std::int32_t toConvert = withRecords - summary.alreadyConverted;
 
   const std::int32_t count = static_cast<std::int32_t>(table.size());
   display.SetBusy(true);
@@ -226,7 +396,10 @@ RunSummary RunFolder(RunContext& run) {
     }
     display.SetStatus(Concat(PathToUtf8(entry.path), run_text::kConverting));
     display.Repaint();
-    entry = Rewrite(run, entry.path, entry.records, entry.lines);
+    std::string convertedBefore = std::move(entry.convertedBefore);
+    entry = Rewrite(run, entry.path, entry.records, entry.lines, entry.digest);
+    entry.convertedBefore = std::move(convertedBefore);
+    ShowLedgerProblem(run);
     if (entry.status == FileStatus::Converted) ++summary.converted;
     if (entry.status == FileStatus::Stopped) summary.stopped = true;
     if (!entry.error.empty()) ShowProblem(display, entry.error);
@@ -239,7 +412,10 @@ RunSummary RunFolder(RunContext& run) {
   display.SetBusy(false);
   std::string status = std::to_string(summary.converted) + std::string(run_text::kFilesConverted);
   if (failed > 0) status += " (" + std::to_string(failed) + std::string(run_text::kFilesFailed) + ")";
-  if (summary.stopped) status = StoppedStatus(summary.converted, withRecords - summary.converted);
+  if (summary.alreadyConverted > 0) {
+    status += " (" + std::to_string(summary.alreadyConverted) + std::string(run_text::kFilesAlreadyConverted) + ")";
+  }
+  if (summary.stopped) status = StoppedStatus(summary.converted, toConvert - summary.converted);
   display.SetStatus(status);
   display.ShowFileProgress(false);
   if (summary.converted > 0) display.ClearTarget(Target::Folder);
@@ -263,14 +439,27 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, 
 RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
                          const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
                          FolderLocks& locks) {
+  return RunConversion(request, display, tokyoToJgd, jgdToTokyo, observer, files, locks, RunLedger{});
+}
+
+RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
+                         const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
+                         FolderLocks& locks, const RunLedger& ledger) {
+  RunLedgerUse use(request, ledger);
+  use.Open();
+  const std::string unreadable = use.TakeProblem();
+  if (!unreadable.empty()) display.ShowMessage(unreadable);
   RunContext run{request,
                  display,
                  observer,
                  files,
                  OutputPattern(request.digits),
                  request.direction == Direction::TokyoToJgd ? tokyoToJgd : jgdToTokyo,
-                 locks};
+                 locks,
+                 use};
   RunSummary summary = request.target == Target::OneFile ? RunOneFile(run) : RunFolder(run);
+  if (use.Recorded()) summary.run = use.Run();
+  summary.ledgerProblem = use.Problem();
   const std::string message = EndOfRunMessage(summary);
   if (!message.empty()) display.ShowEndOfRun(message);
   return summary;

@@ -29,4 +29,17 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, 
                          const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
                          FolderLocks& locks);
 
+struct RunLedger;
+
+// The same run with the ledger of conversions: every file's contents hashed
+// in the survey and looked up, files that hold an earlier run's output from
+// the same datum put to ledger.guard once (skipped unless it answers
+// ConvertAgain), and every conversion recorded before the converted file
+// takes its name. A ledger that cannot be read or written is said once
+// (RunDisplay::ShowMessage, RunSummary::ledgerProblem) and the run goes on
+// without it.
+RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
+                         const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
+                         FolderLocks& locks, const RunLedger& ledger);
+
 }  // namespace tenkova
