@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "batch/ConversionGuard.h"
 #include "common/MessageSink.h"
 
 class QUrl;
@@ -16,6 +17,12 @@ namespace tenkova {
 
 // The caption of the button that opens the results of a run.
 inline const QString kShowResultsCaption = QStringLiteral("結果を表示");
+
+// The buttons of the question about files converted before (the first is
+// the default).
+inline const QString kSkipConvertedCaption = QStringLiteral("変換済みを飛ばす");
+inline const QString kConvertAgainCaption = QStringLiteral("もう一度変換する");
+inline const QString kCancelRunCaption = QStringLiteral("変換を取りやめる");
 
 // A file dialog: for opening, only an existing file can be chosen.
 struct FileChoice {
@@ -36,6 +43,11 @@ class Dialogs {
   // The end of a run: the message with OK and a button that opens the
   // results; true when that button was chosen.
   virtual bool RunEnded(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon) = 0;
+  // The question before a run converts files that already hold an earlier
+  // run's output (ConvertedQuestion.h), with the three buttons above:
+  // skip those files (the default, Enter), convert them again, or cancel the
+  // run (Esc).
+  virtual GuardAnswer AskConverted(QWidget* owner, const QString& caption, const QString& text) = 0;
   // The chosen file's full path, or nullopt when cancelled.
   virtual std::optional<QString> OpenFile(QWidget* owner, const FileChoice& choice) = 0;
   // A file to write: the chosen path (an existing file only after the user

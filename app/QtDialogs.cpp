@@ -45,6 +45,22 @@ bool QtDialogs::RunEnded(QWidget* owner, const QString& caption, const QString& 
   return box.clickedButton() == results;
 }
 
+GuardAnswer QtDialogs::AskConverted(QWidget* owner, const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, owner);
+  QPushButton* skip = box.addButton(kSkipConvertedCaption, QMessageBox::AcceptRole);
+  QPushButton* again = box.addButton(kConvertAgainCaption, QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(kCancelRunCaption, QMessageBox::RejectRole);
+  skip->setObjectName(QStringLiteral("cmdSkipConverted"));
+  again->setObjectName(QStringLiteral("cmdConvertAgain"));
+  cancel->setObjectName(QStringLiteral("cmdCancelRun"));
+  box.setDefaultButton(skip);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == again) return GuardAnswer::ConvertAgain;
+  if (box.clickedButton() == skip) return GuardAnswer::Skip;
+  return GuardAnswer::Cancel;
+}
+
 namespace {
 
 std::optional<QString> RunFileDialog(QFileDialog& dialog, const FileChoice& choice) {

@@ -7,6 +7,9 @@ namespace tenkova {
 RunRelay::RunRelay(RunDisplay& window, const std::atomic<bool>& stop, QObject* parent)
     : QObject(parent), window_(window), stop_(stop) {}
 
+RunRelay::RunRelay(RunDisplay& window, ConversionGuard& guard, const std::atomic<bool>& stop, QObject* parent)
+    : QObject(parent), window_(window), guard_(&guard), stop_(stop) {}
+
 RunRelay::~RunRelay() = default;
 
 void RunRelay::Queue(Call call) {
@@ -14,13 +17,14 @@ void RunRelay::Queue(Call call) {
   queue_.push_back(std::move(call));
 }
 
-void RunRelay::QueueAndWait(Call call) {
+GuardAnswer RunRelay::QueueAndWait(Call call) {
   auto waiter = std::make_shared<Waiter>();
   call.waiter = waiter;
   std::unique_lock lock(mutex_);
   queue_.push_back(std::move(call));
   QMetaObject::invokeMethod(this, &RunRelay::Deliver, Qt::QueuedConnection);
   delivered_.wait(lock, [&waiter] { return waiter->done; });
+  return waiter->answer;
 }
 
 void RunRelay::QueueProgress(Kind kind, std::int32_t minimum, std::int32_t maximum, std::int32_t value) {
@@ -82,6 +86,13 @@ void RunRelay::ShowEndOfRun(std::string_view text) {
   endOfRun_ = text;
 }
 
+GuardAnswer RunRelay::AskAboutConverted(const std::vector<GuardedFile>& files) {
+  if (!guard_) return GuardAnswer::Skip;
+  Call call(Kind::Guard);
+  call.files = &files;
+  return QueueAndWait(std::move(call));
+}
+
 bool RunRelay::StopRequested() { return stop_.load(std::memory_order_relaxed); }
 
 std::string RunRelay::EndOfRun() const {
@@ -117,6 +128,9 @@ void RunRelay::Show(const Call& call) {
       break;
     case Kind::ClearTarget:
       window_.ClearTarget(call.target);
+      break;
+    case Kind::Guard:
+      call.waiter->answer = guard_->AskAboutConverted(*call.files);
       break;
   }
 }

@@ -25,6 +25,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "app/ConvertedQuestion.h"
 #include "app/CorrectionGridsDialog.h"
 #include "app/DigitsField.h"
 #include "app/DroppedPaths.h"
@@ -40,6 +41,7 @@
 #include "app/frmSplash.h"
 #include "batch/FileOperations.h"
 #include "batch/FolderLocks.h"
+#include "batch/Restore.h"
 #include "batch/RunConversion.h"
 #include "common/CachePlatform.h"
 #include "common/Platform.h"
@@ -82,6 +84,18 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString NativePath(const std::filesystem::path& path) { return QDir::toNativeSeparators(FromUtf8(PathToUtf8(path))); }
+
+// The files a question names; the rest are counted.
+constexpr qsizetype kUndoNamesShown = 5;
+
+// The first few lines of a list, then "ほか n 本".
+QString FirstLines(const QStringList& lines) {
+  QString text = lines.mid(0, kUndoNamesShown).join(QLatin1Char('\n'));
+  if (lines.size() > kUndoNamesShown) text += QStringLiteral("\nほか %1 本").arg(lines.size() - kUndoNamesShown);
+  return text;
+}
+
 QString ProgramTitle() { return FromUtf8(kProgramTitle); }
 
 std::filesystem::path PathOf(const QString& text) { return PathFromUtf8(text.toStdString()); }
@@ -111,6 +125,17 @@ constexpr int kDeliveryMilliseconds = 40;
 
 const QString kStopping = QStringLiteral("変換を中止しています...");
 const QString kNoManual = QStringLiteral("ﾏﾆｭｱﾙのﾌｧｲﾙが見つかりません: ");
+
+// 元に戻す (Ctrl+Z).
+const QString kUndoQuestion =
+    QStringLiteral("直前の変換で変換した %1 本のﾌｧｲﾙを、変換前の内容に戻します。よろしいですか？");
+const QString kUndoNotRestored = QStringLiteral("次のﾌｧｲﾙは元に戻しません:");
+const QString kUndoNothing = QStringLiteral("元に戻せるﾌｧｲﾙがありません。");
+const QString kUndoLedgerUnreadable = QStringLiteral("変換の記録 %1 を読み込めないため、元に戻せません (%2)");
+const QString kUndoing = QStringLiteral("元に戻しています...");
+const QString kUndoRestoredOne = QStringLiteral(" を元に戻しました");
+const QString kUndoRestored = QStringLiteral("%1 本のﾌｧｲﾙを元に戻しました");
+const QString kUndoNotAll = QStringLiteral(" (%1 本は元に戻せませんでした)");
 
 // "12,345"
 QString Grouped(std::int64_t count) { return FromUtf8(GroupedCount(count)); }
@@ -148,6 +173,8 @@ struct frmMain::Run {
         observers(messages, *records) {}
 
   ConversionRequest request;
+  FileOperations files;
+  FolderLocks locks;
   GatheredMessages messages;
   std::unique_ptr<RunRecords> records;
   Observers observers;
@@ -164,8 +191,10 @@ void frmMain::EngineMessages::ShowMessage(std::string_view caption, std::string_
   window_.dialogs_.Message(&window_, FromUtf8(caption), FromUtf8(text), icon);
 }
 
-frmMain::frmMain(SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
+frmMain::frmMain(SettingsStore& settings, Dialogs& dialogs, std::optional<std::filesystem::path> ledgerFolder,
+                 QWidget* parent)
     : QMainWindow(parent), settings_(settings), dialogs_(dialogs), engineMessages_(*this), engine_(engineMessages_) {
+  if (ledgerFolder) ledger_ = std::make_unique<Ledger>(std::move(*ledgerFolder));
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(ProgramTitle());
   setWindowIcon(QIcon(TenkovaIcon()));
@@ -213,15 +242,19 @@ void frmMain::BuildMenus() {
   connect(mnResults_, &QAction::triggered, this, &frmMain::ShowResults);
   connect(exit, &QAction::triggered, this, &QWidget::close);
 
-  // The Edit menu is shown for its familiar place; its entries do nothing.
+  // The Edit menu: 元に戻す takes the last run back, enabled only while
+  // there is one to take back; the other entries are shown for their
+  // familiar place and do nothing.
   QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
   edit->setObjectName(QStringLiteral("mnEdit"));
-  QAction* undo = NewAction(edit, "mnUNDO", QStringLiteral("元に戻す"), Qt::CTRL | Qt::Key_Z);
+  mnUNDO_ = NewAction(edit, "mnUNDO", QStringLiteral("元に戻す"), Qt::CTRL | Qt::Key_Z);
+  mnUNDO_->setEnabled(false);
+  connect(mnUNDO_, &QAction::triggered, this, &frmMain::UndoLastRun);
   edit->addSeparator();
   QAction* cut = NewAction(edit, "mnCut", QStringLiteral("切り取り(&T)"), Qt::CTRL | Qt::Key_X);
   QAction* copy = NewAction(edit, "mnCopy", QStringLiteral("ｺﾋﾟｰ(&C)"), Qt::CTRL | Qt::Key_C);
   QAction* paste = NewAction(edit, "mnPaste", QStringLiteral("貼り付け(&P)"), Qt::CTRL | Qt::Key_V);
-  for (QAction* action : {undo, cut, copy, paste}) action->setEnabled(false);
+  for (QAction* action : {cut, copy, paste}) action->setEnabled(false);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
   help->setObjectName(QStringLiteral("mnHelp"));
@@ -499,7 +532,7 @@ void frmMain::StartRun(const ConversionRequest& request) {
   stopRequested_ = false;
   closeAfterRun_ = false;
   engineMessages_.gathering = &run_->messages;
-  run_->relay = new RunRelay(*this, stopRequested_, this);
+  run_->relay = new RunRelay(*this, *this, stopRequested_, this);
   Run* run = run_.get();
   run_->thread = QThread::create([this, run] {
     // The records on every core: each worker an engine of its own made from
@@ -512,10 +545,8 @@ void frmMain::StartRun(const ConversionRequest& request) {
       return OwnEngineConversion(engine_, direction == Direction::TokyoToJgd, sink);
     };
     parallel.messages = &engineMessages_;
-    FileOperations files;
-    FolderLocks locks;
-    run->summary = RunConversion(run->request, *run->relay, engine_.TokyoToJgd(), engine_.JgdToTokyo(),
-                                 &run->observers, files, locks, parallel);
+    run->summary = RunConversion(run->request, *run->relay, engine_.TokyoToJgd(), engine_.JgdToTokyo(), &run->observers,
+                                 run->files, run->locks, RunLedger{ledger_.get(), run->relay}, parallel);
   });
   run_->thread->setObjectName(QStringLiteral("runThread"));
   run_->thread->setParent(this);
@@ -542,6 +573,16 @@ void frmMain::FinishRun() {
   run->relay->deleteLater();
   run->thread->deleteLater();
   SetRunning(false);
+
+  // The run Ctrl+Z takes back: one that converted files whose backups it
+  // kept and recorded them (a run that converted nothing leaves the one
+  // before it to take back).
+  bool restorable = false;
+  for (const FileOutcome& file : run->summary.files) {
+    if (file.status == FileStatus::Converted && file.backupKept) restorable = true;
+  }
+  if (run->summary.converted > 0) undoRun_ = restorable ? run->summary.run : std::string();
+  ShowUndoable();
 
   run->records->KeepConverted(run->summary);
   if (results_) results_->ShowRecords(nullptr, recordDigits_, recordChain_);  // before the records it shows go
@@ -588,7 +629,81 @@ void frmMain::SetRunning(bool running) {
   lblCorrection_->setEnabled(!running);
   for (QAction* action : {mnSelFile_, mnSelFolder_, mnCorrection_}) action->setEnabled(!running);
   if (running) mnResults_->setEnabled(false);
+  if (running) mnUNDO_->setEnabled(false);
   cmdStop_->setEnabled(running);
+}
+
+void frmMain::ShowUndoable() { mnUNDO_->setEnabled(!run_ && ledger_ && !undoRun_.empty()); }
+
+GuardAnswer frmMain::AskAboutConverted(const std::vector<GuardedFile>& files) {
+  const Target target = run_ ? run_->request.target : Target::OneFile;
+  return dialogs_.AskConverted(this, ProgramTitle(), ConvertedQuestionText(files, target));
+}
+
+// Each file is looked at first (does it still hold the recorded output, is
+// its backup there and unchanged), so that the confirmation says how many
+// files will come back and which will not, and why; then each is put back
+// by a safe save, checked again as it is written.
+void frmMain::UndoLastRun() {
+  if (run_ || !ledger_ || undoRun_.empty()) return;
+  const LedgerContents contents = ledger_->Read();
+  if (contents.error) {
+    dialogs_.Message(this, ProgramTitle(),
+                     kUndoLedgerUnreadable.arg(NativePath(ledger_->File()), FromUtf8(ErrorText(contents.error))),
+                     MessageIcon::None);
+    return;
+  }
+  FileOperations files;
+  std::vector<LedgerEntry> restorable;
+  QStringList names;
+  QStringList refused;
+  for (const LedgerEntry& entry : RunEntries(contents, undoRun_)) {
+    const RestoreOutcome check = CheckRestore(entry, files);
+    if (check.status == RestoreStatus::Restored) {
+      restorable.push_back(entry);
+      names << NativePath(entry.file);
+    } else {
+      refused << FromUtf8(check.message);
+    }
+  }
+  if (restorable.empty()) {
+    undoRun_.clear();
+    ShowUndoable();
+    QString text = kUndoNothing;
+    if (!refused.isEmpty()) text += QStringLiteral("\n\n") + FirstLines(refused);
+    dialogs_.Message(this, ProgramTitle(), text, MessageIcon::None);
+    return;
+  }
+  QString question = kUndoQuestion.arg(restorable.size()) + QStringLiteral("\n\n") + FirstLines(names);
+  if (!refused.isEmpty()) {
+    question += QStringLiteral("\n\n") + kUndoNotRestored + QLatin1Char('\n') + FirstLines(refused);
+  }
+  if (!dialogs_.Confirm(this, ProgramTitle(), question)) return;
+
+  // Each file's backup is read and written once, on this thread: a pause
+  // of a fraction of a second for a file of a million records.
+  setCursor(Qt::WaitCursor);
+  lblWarm_->setText(kUndoing);
+  repaint();
+  FolderLocks locks;
+  int restored = 0;
+  QStringList failed;
+  for (const LedgerEntry& entry : restorable) {
+    const RestoreOutcome outcome = RestoreConversion(entry, ledger_.get(), locks, files);
+    if (outcome.status == RestoreStatus::Restored) {
+      ++restored;
+    } else {
+      failed << FromUtf8(outcome.message);
+    }
+  }
+  unsetCursor();
+  undoRun_.clear();
+  ShowUndoable();
+  const qsizetype notRestored = refused.size() + failed.size();
+  QString status = restored == 1 && notRestored == 0 ? names.front() + kUndoRestoredOne : kUndoRestored.arg(restored);
+  if (notRestored > 0) status += kUndoNotAll.arg(notRestored);
+  lblWarm_->setText(status);
+  if (!failed.isEmpty()) dialogs_.Message(this, ProgramTitle(), FirstLines(failed), MessageIcon::None);
 }
 
 void frmMain::ShowResults() {

@@ -9,17 +9,27 @@
 // the choices locked until the run is over. At the end it shows, in one box,
 // what the grid did not convert and the engine's messages gathered during
 // the run, and keeps every record for the results window.
+//
+// Every run goes through the ledger of conversions: a file that already
+// holds an earlier run's output from the same datum is not converted again
+// without the user's answer (asked once per run), and 編集 → 元に戻す
+// (Ctrl+Z) puts back the files of the last run.
 
 #include <array>
 #include <atomic>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <QMainWindow>
 #include <QStringList>
 
 #include "app/Dialogs.h"
 #include "app/SettingsStore.h"
+#include "batch/ConversionGuard.h"
 #include "batch/GatheredMessages.h"
+#include "batch/Ledger.h"
 #include "batch/RequestCheck.h"
 #include "batch/RunConversion.h"
 #include "batch/RunDisplay.h"
@@ -43,11 +53,14 @@ class PathLabel;
 class RunRelay;
 class frmResults;
 
-class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
+class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt, public ConversionGuard {
   Q_OBJECT
  public:
-  // settings and dialogs must outlive the window.
-  frmMain(SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
+  // settings and dialogs must outlive the window. ledgerFolder: where the
+  // ledger of conversions is kept (UserLedgerFolder() for the program);
+  // none: the runs go without it, and say so.
+  frmMain(SettingsStore& settings, Dialogs& dialogs, std::optional<std::filesystem::path> ledgerFolder,
+          QWidget* parent = nullptr);
   ~frmMain() override;
 
   // RunDisplay on the window's controls (ShowMessage also serves the
@@ -64,6 +77,10 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
 
   // RequestPrompt
   bool Confirm(std::string_view text) override;
+
+  // ConversionGuard: the question about files converted before, asked on
+  // the window's thread (the run's relay brings it here).
+  GuardAnswer AskAboutConverted(const std::vector<GuardedFile>& files) override;
 
   // The Click of cmdSelFile with the button's index (0 parameter file,
   // 1 SIMA file, 2 folder).
@@ -85,6 +102,11 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
   // runs; it is remembered once a run has loaded it.
   void EditCorrectionGrids();
   const QStringList& CorrectionGrids() const { return correctionGrids_; }
+  // The menu entry mnUNDO (Ctrl+Z): puts back the former contents of the
+  // files the last run converted, after one confirmation, from the backups
+  // the ledger names; a file changed since its conversion, or whose backup
+  // is gone or changed, is left as it is and named.
+  void UndoLastRun();
   // Paths dropped onto the window.
   void DropUrls(const QList<QUrl>& urls);
 
@@ -124,11 +146,14 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
   void FinishRun();
   void ShowEndOfRun(const Run& run);
   void SetRunning(bool running);
+  void ShowUndoable();
 
   SettingsStore& settings_;
   Dialogs& dialogs_;
   EngineMessages engineMessages_;
   CalcMain engine_;
+  std::unique_ptr<Ledger> ledger_;  // null without a ledger folder
+  std::string undoRun_;             // the run Ctrl+Z takes back; empty when there is none
 
   std::unique_ptr<Run> run_;
   std::atomic<bool> stopRequested_{false};
@@ -161,6 +186,7 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt {
   QAction* mnSelFolder_ = nullptr;
   QAction* mnResults_ = nullptr;
   QAction* mnCorrection_ = nullptr;
+  QAction* mnUNDO_ = nullptr;
 };
 
 // The texts of the progress bars: "行 12,345 / 500,000" for the lines of

@@ -20,6 +20,8 @@
 #include "batch/CsvReport.h"
 #include "batch/GatheredMessages.h"
 #include "batch/OutputPattern.h"
+#include "batch/ReportFile.h"
+#include "batch/ReportPathCheck.h"
 #include "batch/RunRecords.h"
 #include "common/Platform.h"
 
@@ -34,13 +36,6 @@ QString Count(std::int64_t n) { return FromUtf8(GroupedCount(n)); }
 const QString kCsvTitle = QStringLiteral("CSV ﾌｧｲﾙに保存");
 const QString kCsvFilter = QStringLiteral("CSV ﾌｧｲﾙ (*.csv)");
 const QString kCsvName = QStringLiteral("変換結果.csv");
-
-// A report must not take the name of a file of the kind a run rewrites or
-// reads: a later folder run would list it, or it would replace the grid.
-bool IsReportName(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  return suffix != QStringLiteral("sim") && suffix != QStringLiteral("bak") && suffix != QStringLiteral("par");
-}
 
 }  // namespace
 
@@ -199,19 +194,30 @@ void frmResults::SaveCsv() {
                    MessageIcon::None);
 }
 
+// Written as `convert --report` writes its report: never onto a file the
+// run read or wrote (or a name a run would take for one), into a file of
+// its own that takes the chosen name at the end, so that a link at the
+// name is never followed into another file's place and a failed save
+// leaves what was there.
 QString frmResults::WriteCsv(const QString& path) const {
-  if (!IsReportName(path)) {
+  const std::filesystem::path file = PathFromUtf8(path.toStdString());
+  std::vector<std::filesystem::path> grids;
+  for (const CorrectionGridNote& grid : chain_.grids) grids.push_back(grid.path);
+  if (!ReportPathProblem(file, grids, records_->Files()).empty()) {
     return QStringLiteral("CSV ﾌｧｲﾙに SIMA ﾌｧｲﾙ、ﾊﾞｯｸｱｯﾌﾟ、ﾊﾟﾗﾒｰﾀﾌｧｲﾙの名前は使えません: ") + path;
   }
-  const std::filesystem::path file = PathFromUtf8(path.toStdString());
-  std::FILE* out = OpenFile(file, "wb");
-  if (!out) {
+  ReportFile out;
+  if (const std::error_code error = out.Create(ReportDestination(file))) {
     return QStringLiteral("CSV ﾌｧｲﾙを作成できません: ") + path + QStringLiteral(" (") +
-           QString::fromStdString(ErrorText(errno)) + QStringLiteral(")");
+           QString::fromStdString(ErrorText(error)) + QStringLiteral(")");
   }
-  CsvReport report(out, file, OutputPattern(digits_), &chain_);
+  CsvReport report(out.TakeFile(), out.TemporaryPath(), OutputPattern(digits_), &chain_);
   for (std::size_t i = 0; i < records_->Size(); ++i) report.OnRecord(records_->Event(i));
   if (!report.Finish()) return QStringLiteral("CSV ﾌｧｲﾙに書き込めません: ") + path;
+  if (const std::error_code error = out.Place()) {
+    return QStringLiteral("CSV ﾌｧｲﾙに書き込めません: ") + path + QStringLiteral(" (") +
+           QString::fromStdString(ErrorText(error)) + QStringLiteral(")");
+  }
   return {};
 }
 

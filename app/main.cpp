@@ -6,6 +6,7 @@
 #include "app/QtTranslation.h"
 #include "app/SettingsStore.h"
 #include "app/frmMain.h"
+#include "common/CachePlatform.h"
 #ifdef _WIN32
 #include "app/WindowsStart.h"
 #endif
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
   const auto translation = tenkova::InstallQtTranslation(application);
   tenkova::SettingsStore settings;
   tenkova::QtDialogs dialogs;
-  tenkova::frmMain window(settings, dialogs);
+  tenkova::frmMain window(settings, dialogs, tenkova::UserLedgerFolder());
   window.show();
   return application.exec();
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "batch/BlockRewrite.h"
@@ -142,7 +143,7 @@ struct OpenedFile {
 
 }  // namespace
 
-RecordTally CountRecords(const fs::path& path, FileOperations& files) {
+RecordTally CountRecords(const fs::path& path, FileOperations& files, bool hash) {
   RecordTally tally;
   errno = 0;
   std::FILE* file = files.Open(path, "rb");
@@ -151,6 +152,11 @@ RecordTally CountRecords(const fs::path& path, FileOperations& files) {
     return tally;
   }
   LineReader reader(file);
+  std::optional<ContentHasher> hasher;
+  if (hash) {
+    hasher.emplace();
+    reader.CopyBytesTo([&hasher](std::string_view bytes) { hasher->Add(bytes.data(), bytes.size()); });
+  }
   std::string_view line;
   while (reader.Next(line)) {
     CountUp(tally.lines);
@@ -161,6 +167,7 @@ RecordTally CountRecords(const fs::path& path, FileOperations& files) {
     if (IsA01Record(line)) CountUp(tally.records);
   }
   if (reader.Failed()) tally.error = Text(path) + " の読み込み中にｴﾗｰが発生しました" + Reason(LastError());
+  if (hasher) tally.digest = hasher->Digest();
   std::fclose(file);
   return tally;
 }
@@ -339,8 +346,16 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
   const bool keepingCopy = !settings.deleteBackup;
   LineReader reader(in.file);
   std::string copyProblem;
+  // The former and the converted contents' digests, for the ledger.
+  std::optional<ContentHasher> formerHash;
+  std::optional<ContentHasher> convertedHash;
+  if (settings.witness || settings.surveyed) {
+    formerHash.emplace();
+    convertedHash.emplace();
+  }
   try {
     reader.CopyBytesTo([&](std::string_view bytes) {
+      if (formerHash) formerHash->Add(bytes.data(), bytes.size());
       errno = 0;
       if (copyProblem.empty() && files.Write(bytes.data(), bytes.size(), copy.file()) != bytes.size()) {
         copyProblem = Text(path) + " のﾊﾞｯｸｱｯﾌﾟを書き込めないため、変換しませんでした" + Reason(LastError());
@@ -350,6 +365,7 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
     buffer.reserve(2 * kWriteBlock);
     std::size_t unsynced = 0;
     auto flush = [&]() {
+      if (convertedHash) convertedHash->Add(buffer.data(), buffer.size());
       errno = 0;
       if (files.Write(buffer.data(), buffer.size(), converted.file()) != buffer.size()) {
         problem = Text(path) + " の変換後の内容を書き込めないため、変換しませんでした" + Reason(LastError());
@@ -445,6 +461,9 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
   FileInfo after;
   bool changed =
       files.InspectOpen(in.file, after) || !SameContentsAsBefore(before, after) || reader.BytesRead() != before.size;
+  // Or since the survey: what was looked up in the ledger is not what was
+  // converted.
+  if (settings.surveyed && formerHash && !(formerHash->Digest() == *settings.surveyed)) changed = true;
   in.Close();
 
   // The backup is kept when asked for, when a record was left unchanged or
@@ -494,6 +513,12 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
     return Failure(outcome, text);
   }
 
+  // The ledger's entry, complete and on the disk before the file changes:
+  // the file can then never hold converted contents that no entry names.
+  if (settings.witness) {
+    settings.witness->BeforeReplace(
+        ReplaceFacts{path, formerHash->Digest(), convertedHash->Digest(), keepBackup ? backup : fs::path()});
+  }
   error = files.Replace(converted.path(), real);
   if (error) {
     display.ShowLineProgress(false);

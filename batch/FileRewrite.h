@@ -11,6 +11,7 @@
 #include "batch/FolderLocks.h"
 #include "batch/RunDisplay.h"
 #include "batch/RunResults.h"
+#include "common/ContentHash.h"
 #include "common/NumberPattern.h"
 #include "common/PointConversion.h"
 
@@ -20,12 +21,14 @@ struct RecordTally {
   std::int32_t records = 0;  // A01 records
   std::int32_t lines = 0;    // every line, empty ones too
   std::string error;         // UTF-8; empty when the file was read to its end
+  ContentDigest digest;      // of the bytes read, when asked for
 };
 
-// Reads the file once; changes nothing. Lines end at CR LF, CR or LF. A line
+// Reads the file once; changes nothing; with hash, its XXH3-128 and size go
+// into tally.digest. Lines end at CR LF, CR or LF. A line
 // longer than kMaxLineBytes (no SIMA file has one: a binary file, or a file
 // ending in a long run of NUL bytes) is an error that names the line.
-RecordTally CountRecords(const std::filesystem::path& path, FileOperations& files);
+RecordTally CountRecords(const std::filesystem::path& path, FileOperations& files, bool hash = false);
 
 // The path with its last three characters replaced by "BAK" (site1.sim gives
 // site1.BAK in the same folder). Empty when the file name has fewer than three
@@ -38,6 +41,24 @@ std::filesystem::path BackupPathFor(const std::filesystem::path& path);
 // nothing; the system's reason when a name cannot be looked at (too long).
 std::error_code MoveBackupAside(const std::filesystem::path& backup, FileOperations& files);
 
+// What a rewrite knows of a file when its converted copy is complete and on
+// the disk, just before the copy takes the file's name.
+struct ReplaceFacts {
+  const std::filesystem::path& path;  // as the run names it
+  ContentDigest before;               // the contents read (the former ones)
+  ContentDigest after;                // the converted contents
+  std::filesystem::path backup;       // where the former contents stay; empty when the backup is not kept
+};
+
+// Told of every replace before it happens (the ledger's entry is written
+// then, so that no interruption can leave a converted file unrecorded).
+// Called on the rewrite's thread.
+class ReplaceWitness {
+ public:
+  virtual ~ReplaceWitness() = default;
+  virtual void BeforeReplace(const ReplaceFacts& facts) = 0;
+};
+
 // pattern, conversion (or workers) and display are required; observer and locks may be
 // null (without locks the rewrite takes its own for the file's folders).
 struct RewriteSettings {
@@ -48,6 +69,10 @@ struct RewriteSettings {
   RunDisplay* display = nullptr;
   RecordObserver* observer = nullptr;
   FolderLocks* locks = nullptr;  // the run's
+  ReplaceWitness* witness = nullptr;
+  // The digest of the contents the survey saw: a file that reads
+  // otherwise now changed since, and is left as it is. Null: not checked.
+  const ContentDigest* surveyed = nullptr;
   // When given, the records are rewritten in blocks on these workers, with
   // their conversions (conversion is then not used): the same bytes,
   // records, messages and order as on one thread.

@@ -42,20 +42,27 @@ fs::path ReportDestination(const fs::path& report) {
 }
 
 std::string ReportPathProblem(const fs::path& report, const ConversionRequest& request) {
+  std::vector<fs::path> others = {request.parameterPath};
+  for (const CorrectionGridNote& grid : request.chain.grids) others.push_back(grid.path);  // whatever their names
+  std::vector<fs::path> simaFiles;
+  if (request.target == Target::OneFile) {
+    simaFiles.push_back(request.simaPath);
+  } else {
+    for (const fs::path& name : ListSimaFiles(request.folderPath).names) simaFiles.push_back(request.folderPath / name);
+  }
+  return ReportPathProblem(report, others, simaFiles);
+}
+
+std::string ReportPathProblem(const fs::path& report, const std::vector<fs::path>& otherFiles,
+                              const std::vector<fs::path>& simaFiles) {
   const fs::path destination = ReportDestination(report);
   const std::string refused = "ﾚﾎﾟｰﾄﾌｧｲﾙに SIMA ﾌｧｲﾙ、ﾊﾞｯｸｱｯﾌﾟ、ﾊﾟﾗﾒｰﾀﾌｧｲﾙは指定できません: " + PathToUtf8(report);
   if (HasRunExtension(report) || HasRunExtension(destination)) return refused;
-
-  std::vector<fs::path> files = {request.parameterPath};
-  for (const CorrectionGridNote& grid : request.chain.grids) files.push_back(grid.path);  // whatever their names
-  const std::size_t firstSima = files.size();
-  if (request.target == Target::OneFile) {
-    files.push_back(request.simaPath);
-  } else {
-    for (const fs::path& name : ListSimaFiles(request.folderPath).names) files.push_back(request.folderPath / name);
+  std::vector<fs::path> files = otherFiles;
+  for (const fs::path& sima : simaFiles) {
+    files.push_back(sima);
+    files.push_back(BackupPathFor(sima));
   }
-  const std::size_t simaFiles = files.size();
-  for (std::size_t k = firstSima; k < simaFiles; ++k) files.push_back(BackupPathFor(files[k]));
   for (const fs::path& file : files) {
     if (SamePlace(destination, file)) return refused;
   }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "batch/ConversionRequest.h"
 
@@ -22,5 +23,11 @@ std::filesystem::path ReportDestination(const std::filesystem::path& report);
 // run's correction grids, the SIMA file of a one-file run, every .sim file
 // of a folder run and the backup names of those files.
 std::string ReportPathProblem(const std::filesystem::path& report, const ConversionRequest& request);
+
+// The same for a report of files already converted (the window's results):
+// the name, and, links followed, the given files (parameter file,
+// correction grids), the SIMA files and their backup names.
+std::string ReportPathProblem(const std::filesystem::path& report, const std::vector<std::filesystem::path>& otherFiles,
+                              const std::vector<std::filesystem::path>& simaFiles);
 
 }  // namespace tenkova

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "batch/ConversionGuard.h"
 #include "batch/ConversionWorkers.h"
 #include "batch/FileOperations.h"
 #include "batch/FileRecording.h"
@@ -29,6 +32,109 @@ std::string Concat(std::string_view a, std::string_view b) {
   return text;
 }
 
+std::filesystem::path Absolute(const std::filesystem::path& path) {
+  if (path.empty()) return path;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal();
+}
+
+// The run's use of the ledger: read once at the start, one entry appended
+// for every file just before it is replaced (from whichever thread rewrites
+// it). Its first failure is said once; the run then goes on without it.
+class RunLedgerUse : public ReplaceWitness {
+ public:
+  RunLedgerUse(const ConversionRequest& request, const RunLedger& use) : request_(request), use_(use) {}
+
+  // Reads the ledger; false (and the problem noted) when it cannot be.
+  void Open() {
+    if (!use_.ledger) return;
+    contents_ = use_.ledger->Read();
+    if (contents_.error) {
+      Fail("変換の記録 " + PathToUtf8(use_.ledger->File()) +
+           " を読み込めないため、変換済みのﾌｧｲﾙかどうかを確かめずに変換します。この変換は記録しません (" +
+           ErrorText(contents_.error) + ")");
+      return;
+    }
+    run_ = NewRunId();
+    template_.run = run_;
+    template_.direction = request_.direction;
+    template_.datumShift = request_.chain.datumShift;
+    template_.zone = request_.zone;
+    template_.digits = request_.digits;
+    if (request_.chain.datumShift) {
+      template_.parameterFile = Absolute(request_.parameterPath);
+      if (const std::optional<Hash128> hash = HashFile(request_.parameterPath)) template_.parameterHash = *hash;
+    }
+    for (const CorrectionGridNote& grid : request_.chain.grids) {
+      LedgerGrid noted{Absolute(grid.path), {}};
+      if (const std::optional<Hash128> hash = HashFile(grid.path)) noted.hash = *hash;
+      template_.grids.push_back(std::move(noted));
+    }
+    usable_ = true;
+  }
+
+  bool Usable() const {
+    const std::lock_guard guard(mutex_);
+    return usable_;
+  }
+  const LedgerContents& Contents() const { return contents_; }
+  ConversionGuard* Guard() const { return use_.guard; }
+  const std::string& Run() const { return run_; }
+  bool Recorded() const {
+    const std::lock_guard guard(mutex_);
+    return recorded_;
+  }
+
+  // The problem not yet shown, once: empty when there is none or it was
+  // taken already.
+  std::string TakeProblem() {
+    const std::lock_guard guard(mutex_);
+    if (shown_ || problem_.empty()) return {};
+    shown_ = true;
+    return problem_;
+  }
+  std::string Problem() const {
+    const std::lock_guard guard(mutex_);
+    return problem_;
+  }
+
+  void BeforeReplace(const ReplaceFacts& facts) override {
+    if (!Usable()) return;
+    LedgerEntry entry = template_;
+    entry.file = Absolute(facts.path);
+    entry.before = facts.before;
+    entry.after = facts.after;
+    entry.backup = Absolute(facts.backup);
+    const std::error_code error = use_.ledger->Append(entry);
+    if (error) {
+      Fail("変換の記録 " + PathToUtf8(use_.ledger->File()) + " に書き込めないため、記録せずに変換を続けます (" +
+           ErrorText(error) + ")");
+      return;
+    }
+    const std::lock_guard guard(mutex_);
+    recorded_ = true;
+  }
+
+ private:
+  void Fail(std::string text) {
+    const std::lock_guard guard(mutex_);
+    usable_ = false;
+    if (problem_.empty()) problem_ = std::move(text);
+  }
+
+  const ConversionRequest& request_;
+  const RunLedger& use_;
+  LedgerContents contents_;
+  LedgerEntry template_;  // the run's part of every entry
+  std::string run_;
+  mutable std::mutex mutex_;
+  bool usable_ = false;
+  bool recorded_ = false;
+  bool shown_ = false;
+  std::string problem_;
+};
+
 struct RunContext {
   const ConversionRequest& request;
   RunDisplay& display;
@@ -37,6 +143,7 @@ struct RunContext {
   NumberPattern pattern;
   const PointConversion& conversion;
   FolderLocks& locks;  // every folder the run writes in, each locked once
+  RunLedgerUse& ledger;
   const ParallelConversions& parallel;
   std::unique_ptr<ConversionWorkers> workers;  // made for the first file rewritten on several threads
 
@@ -62,12 +169,59 @@ struct RunContext {
   }
 };
 
+// A message shown in the middle of a run, with the default pointer.
+void ShowProblem(RunDisplay& display, std::string_view text) {
+  display.SetBusy(false);
+  display.ShowMessage(text);
+  display.SetBusy(true);
+}
+
+// The ledger's problem, the first time it arises.
+void ShowLedgerProblem(RunContext& run) {
+  const std::string problem = run.ledger.TakeProblem();
+  if (!problem.empty()) ShowProblem(run.display, problem);
+}
+
+// Looks up every file the survey found to convert: one that holds the
+// output of an earlier conversion from the datum this run starts from is
+// guarded; one converted earlier the other way gets a note. The guard is
+// asked once for all guarded files. False when it answered Cancel.
+bool ApplyGuard(RunContext& run, std::vector<FileOutcome>& table, RunSummary& summary) {
+  if (!run.ledger.Usable()) return true;
+  std::vector<GuardedFile> guarded;
+  std::vector<std::size_t> where;
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    FileOutcome& entry = table[k];
+    if (entry.status != FileStatus::NoRecords || entry.records == 0) continue;
+    const LedgerEntry* earlier = LatestOutput(run.ledger.Contents(), entry.digest);
+    if (!earlier) continue;
+    entry.convertedBefore = ConvertedBeforeText(entry.path, *earlier);
+    if (!GuardsAgainst(*earlier, run.request.direction, run.request.chain)) continue;
+    guarded.push_back({entry.path, *earlier});
+    where.push_back(k);
+  }
+  if (guarded.empty()) return true;
+  const GuardAnswer answer = run.ledger.Guard() ? run.ledger.Guard()->AskAboutConverted(guarded) : GuardAnswer::Skip;
+  if (answer == GuardAnswer::Cancel) {
+    summary.cancelled = true;
+    summary.nothingToConvert = true;
+    return false;
+  }
+  if (answer == GuardAnswer::Skip) {
+    for (const std::size_t k : where) {
+      table[k].status = FileStatus::AlreadyConverted;
+      ++summary.alreadyConverted;
+    }
+  }
+  return true;
+}
+
 // The step of one file, the same whichever thread runs it: the rewrite,
 // with the display, observer and conversion of that thread (blocks: the
 // workers for its records, or none).
 FileOutcome ConvertFile(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines,
-                        RunDisplay& display, RecordObserver* observer, const PointConversion& conversion,
-                        ConversionWorkers* blocks) {
+                        const ContentDigest& digest, RunDisplay& display, RecordObserver* observer,
+                        const PointConversion& conversion, ConversionWorkers* blocks) {
   RewriteSettings settings;
   settings.deleteBackup = run.request.deleteBackup;
   settings.lineCount = lines;
@@ -77,14 +231,20 @@ FileOutcome ConvertFile(RunContext& run, const std::filesystem::path& path, std:
   settings.observer = observer;
   settings.locks = &run.locks;
   settings.workers = blocks;
+  if (run.ledger.Usable()) {
+    settings.witness = &run.ledger;
+    settings.surveyed = &digest;
+  }
   FileOutcome outcome = RewriteFile(path, settings, run.files);
   outcome.records = records;
+  outcome.digest = digest;
   return outcome;
 }
 
 // On the run's thread.
-FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines) {
-  return ConvertFile(run, path, records, lines, run.display, run.observer, run.conversion, run.Workers());
+FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines,
+                    const ContentDigest& digest) {
+  return ConvertFile(run, path, records, lines, digest, run.display, run.observer, run.conversion, run.Workers());
 }
 
 // Files of at most this many lines are converted by a worker each, several
@@ -97,13 +257,18 @@ constexpr std::int32_t kSmallFileLines = 8192;
 // written down.
 struct FileTask final : ConversionWorkers::Task {
   FileTask(RunContext& context, const FileOutcome& entry, const std::atomic<bool>& stop)
-      : run(context), path(entry.path), records(entry.records), lines(entry.lines), recording(stop) {}
+      : run(context),
+        path(entry.path),
+        records(entry.records),
+        lines(entry.lines),
+        digest(entry.digest),
+        recording(stop) {}
 
   void Run(const PointConversion& conversion, HeldMessages& held) override {
     held.PassTo(&recording);
     try {
-      outcome = ConvertFile(run, path, records, lines, recording, run.observer ? &recording : nullptr, conversion,
-                            nullptr);
+      outcome = ConvertFile(run, path, records, lines, digest, recording, run.observer ? &recording : nullptr,
+                            conversion, nullptr);
     } catch (const std::bad_alloc&) {
       outOfMemory = true;
     }
@@ -114,6 +279,7 @@ struct FileTask final : ConversionWorkers::Task {
   const std::filesystem::path path;
   const std::int32_t records;
   const std::int32_t lines;
+  const ContentDigest digest;
   FileRecording recording;
   FileOutcome outcome;
   bool outOfMemory = false;
@@ -126,13 +292,6 @@ std::string StoppedStatus(std::int32_t converted, std::int32_t notConverted) {
          std::string(run_text::kFilesNotConverted);
 }
 
-// A message shown in the middle of a run, with the default pointer.
-void ShowProblem(RunDisplay& display, std::string_view text) {
-  display.SetBusy(false);
-  display.ShowMessage(text);
-  display.SetBusy(true);
-}
-
 // One file. A file that could not be rewritten ends the run with its
 // message, the status "... を変換できませんでした" and the target choice kept,
 // so that the run is never reported as done and can be repeated at once.
@@ -141,11 +300,12 @@ RunSummary RunOneFile(RunContext& run) {
   RunDisplay& display = run.display;
   const std::filesystem::path& path = run.request.simaPath;
   const std::string pathText = PathToUtf8(path);
-  const RecordTally tally = CountRecords(path, run.files);
+  const RecordTally tally = CountRecords(path, run.files, run.ledger.Usable());
   FileOutcome counted;
   counted.path = path;
   counted.lines = tally.lines;
   counted.records = tally.records;
+  counted.digest = tally.digest;
   if (!tally.error.empty() || tally.records == 0) {
     counted.status = tally.error.empty() ? FileStatus::NoRecords : FileStatus::Failed;
     counted.error = tally.error;
@@ -154,10 +314,20 @@ RunSummary RunOneFile(RunContext& run) {
     display.ShowMessage(tally.error.empty() ? run_text::kNoCoordinatesInFile : std::string_view(tally.error));
     return summary;
   }
+  std::vector<FileOutcome> guarded{counted};
+  if (!ApplyGuard(run, guarded, summary) || guarded.front().status == FileStatus::AlreadyConverted) {
+    display.SetStatus(summary.cancelled ? std::string(run_text::kRunCancelled)
+                                        : Concat(pathText, run_text::kAlreadyConverted));
+    summary.nothingToConvert = true;
+    summary.files.push_back(std::move(guarded.front()));
+    return summary;
+  }
   display.SetBusy(true);
   display.SetStatus(Concat(pathText, run_text::kConverting));
   display.Repaint();
-  FileOutcome outcome = Rewrite(run, path, tally.records, tally.lines);
+  FileOutcome outcome = Rewrite(run, path, tally.records, tally.lines, tally.digest);
+  outcome.convertedBefore = guarded.front().convertedBefore;
+  ShowLedgerProblem(run);
   const bool converted = outcome.status == FileStatus::Converted;
   summary.stopped = outcome.status == FileStatus::Stopped;
   display.SetStatus(Concat(pathText, converted         ? run_text::kConverted
@@ -251,11 +421,12 @@ RunSummary RunFolder(RunContext& run) {
       return summary;
     }
     const std::filesystem::path path = folder / name;
-    const RecordTally tally = CountRecords(path, run.files);
+    const RecordTally tally = CountRecords(path, run.files, run.ledger.Usable());
     FileOutcome entry;
     entry.path = path;
     entry.lines = tally.lines;
     entry.records = tally.records;
+    entry.digest = tally.digest;
     entry.status = tally.error.empty() ? FileStatus::NoRecords : FileStatus::Failed;
     entry.error = tally.error;
     table.push_back(std::move(entry));
@@ -273,6 +444,11 @@ RunSummary RunFolder(RunContext& run) {
     summary.nothingToConvert = true;
     return summary;
   }
+  if (!ApplyGuard(run, table, summary)) {
+    display.SetStatus(run_text::kRunCancelled);
+    return summary;
+  }
+  const std::int32_t toConvert = withRecords - summary.alreadyConverted;
 
   const std::int32_t count = static_cast<std::int32_t>(table.size());
   display.SetBusy(true);
@@ -283,7 +459,7 @@ RunSummary RunFolder(RunContext& run) {
   // at a time; the run's thread takes each in its turn and shows what it
   // did. A stop reaches the workers through stop: a file that has asked
   // already goes on and stays converted.
-  const auto toConvert = [](const FileOutcome& entry) {
+  const auto converts = [](const FileOutcome& entry) {
     return entry.status == FileStatus::NoRecords && entry.records != 0;
   };
   ConversionWorkers* const workers = count > 1 && run.parallel.filesAtOnce ? run.Workers() : nullptr;
@@ -306,7 +482,7 @@ RunSummary RunFolder(RunContext& run) {
     const std::size_t most = 2 * static_cast<std::size_t>(workers->Jobs());
     while (!stop.load() && nextAhead < table.size() && ahead < most) {
       const FileOutcome& entry = table[nextAhead];
-      if (toConvert(entry)) {
+      if (converts(entry)) {
         if (entry.lines > kSmallFileLines) break;  // converted in its turn, in blocks
         tasks[nextAhead] = std::make_unique<FileTask>(run, entry, stop);
         workers->Submit(*tasks[nextAhead]);
@@ -323,10 +499,10 @@ RunSummary RunFolder(RunContext& run) {
     FileOutcome& entry = table[k];
     FileTask* const task = tasks[k].get();
     if (summary.stopped && !task) {
-      if (toConvert(entry)) entry.status = FileStatus::Stopped;
+      if (converts(entry)) entry.status = FileStatus::Stopped;
       continue;
     }
-    if (!toConvert(entry)) {
+    if (!converts(entry)) {
       // Without records, failed in the survey (said above), or another name
       // of a file converted under its first name.
       if (entry.status == FileStatus::Duplicate) ShowProblem(display, entry.notice);
@@ -344,6 +520,7 @@ RunSummary RunFolder(RunContext& run) {
     }
     display.SetStatus(Concat(PathToUtf8(entry.path), run_text::kConverting));
     display.Repaint();
+    std::string convertedBefore = std::move(entry.convertedBefore);
     if (task) {
       workers->Wait(*task);
       --ahead;
@@ -357,8 +534,10 @@ RunSummary RunFolder(RunContext& run) {
       entry = task->outcome;
       tasks[k].reset();
     } else {
-      entry = Rewrite(run, entry.path, entry.records, entry.lines);
+      entry = Rewrite(run, entry.path, entry.records, entry.lines, entry.digest);
     }
+    entry.convertedBefore = std::move(convertedBefore);
+    ShowLedgerProblem(run);
     if (stopAfter) summary.stopped = true;
     if (entry.status == FileStatus::Converted) ++summary.converted;
     if (entry.status == FileStatus::Stopped) summary.stopped = true;
@@ -372,7 +551,10 @@ RunSummary RunFolder(RunContext& run) {
   display.SetBusy(false);
   std::string status = std::to_string(summary.converted) + std::string(run_text::kFilesConverted);
   if (failed > 0) status += " (" + std::to_string(failed) + std::string(run_text::kFilesFailed) + ")";
-  if (summary.stopped) status = StoppedStatus(summary.converted, withRecords - summary.converted);
+  if (summary.alreadyConverted > 0) {
+    status += " (" + std::to_string(summary.alreadyConverted) + std::string(run_text::kFilesAlreadyConverted) + ")";
+  }
+  if (summary.stopped) status = StoppedStatus(summary.converted, toConvert - summary.converted);
   display.SetStatus(status);
   display.ShowFileProgress(false);
   if (summary.converted > 0) display.ClearTarget(Target::Folder);
@@ -396,12 +578,30 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, 
 RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
                          const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
                          FolderLocks& locks) {
-  return RunConversion(request, display, tokyoToJgd, jgdToTokyo, observer, files, locks, ParallelConversions());
+  return RunConversion(request, display, tokyoToJgd, jgdToTokyo, observer, files, locks, RunLedger{},
+                       ParallelConversions());
 }
 
 RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
                          const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
                          FolderLocks& locks, const ParallelConversions& parallel) {
+  return RunConversion(request, display, tokyoToJgd, jgdToTokyo, observer, files, locks, RunLedger{}, parallel);
+}
+
+RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
+                         const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
+                         FolderLocks& locks, const RunLedger& ledger) {
+  return RunConversion(request, display, tokyoToJgd, jgdToTokyo, observer, files, locks, ledger,
+                       ParallelConversions());
+}
+
+RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
+                         const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
+                         FolderLocks& locks, const RunLedger& ledger, const ParallelConversions& parallel) {
+  RunLedgerUse use(request, ledger);
+  use.Open();
+  const std::string unreadable = use.TakeProblem();
+  if (!unreadable.empty()) display.ShowMessage(unreadable);
   RunContext run{request,
                  display,
                  observer,
@@ -409,9 +609,12 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, 
                  OutputPattern(request.digits),
                  request.direction == Direction::TokyoToJgd ? tokyoToJgd : jgdToTokyo,
                  locks,
+                 use,
                  parallel,
                  nullptr};
   RunSummary summary = request.target == Target::OneFile ? RunOneFile(run) : RunFolder(run);
+  if (use.Recorded()) summary.run = use.Run();
+  summary.ledgerProblem = use.Problem();
   const std::string message = EndOfRunMessage(summary);
   if (!message.empty()) display.ShowEndOfRun(message);
   return summary;

@@ -32,6 +32,19 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, 
                          const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
                          FolderLocks& locks);
 
+struct RunLedger;
+
+// The same run with the ledger of conversions: every file's contents hashed
+// in the survey and looked up, files that hold an earlier run's output from
+// the same datum put to ledger.guard once (skipped unless it answers
+// ConvertAgain), and every conversion recorded before the converted file
+// takes its name. A ledger that cannot be read or written is said once
+// (RunDisplay::ShowMessage, RunSummary::ledgerProblem) and the run goes on
+// without it.
+RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
+                         const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
+                         FolderLocks& locks, const RunLedger& ledger);
+
 // The conversions of a run on several threads: jobs workers, each with a
 // conversion of the run's direction made by make (an engine of its own),
 // whose messages messages shows in the order one thread shows them. With
@@ -55,5 +68,11 @@ struct ParallelConversions {
 RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
                          const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
                          FolderLocks& locks, const ParallelConversions& parallel);
+
+// With the ledger and on several threads: the ledger's guard, hashes and
+// entries for every file as on one thread.
+RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
+                         const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
+                         FolderLocks& locks, const RunLedger& ledger, const ParallelConversions& parallel);
 
 }  // namespace tenkova

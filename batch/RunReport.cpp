@@ -40,6 +40,15 @@ std::string EndOfRunMessage(const RunSummary& summary) {
       text += " に残しています\n";
     }
   }
+  // Files converted although an earlier run had converted them (the other
+  // way, or again on request): so that nobody takes them for new ones.
+  std::string before;
+  for (const FileOutcome& file : summary.files) {
+    if (file.status != FileStatus::Converted || file.convertedBefore.empty()) continue;
+    if (before.empty()) before = "以前にも変換したﾌｧｲﾙを変換しました\n";
+    before += "  " + file.convertedBefore + "\n";
+  }
+  if (!before.empty()) text += (text.empty() ? "" : "\n") + before;
   if (!text.empty()) text.pop_back();  // the last line end
   return text;
 }

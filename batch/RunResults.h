@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ContentHash.h"
 #include "common/PointConversion.h"
 
 namespace tenkova {
@@ -37,11 +38,12 @@ struct RecordCounts {
 };
 
 enum class FileStatus {
-  Converted,  // rewritten; its backup kept or deleted as asked
-  NoRecords,  // holds no A01 record: left alone
-  Failed,     // could not be read, backed up, written or replaced, or changed during the run: see error
-  Stopped,    // the run was stopped before this file was replaced: left exactly as it was
-  Duplicate,  // another name (a link) of a file this run converts under an earlier name: left alone
+  Converted,         // rewritten; its backup kept or deleted as asked
+  NoRecords,         // holds no A01 record: left alone
+  Failed,            // could not be read, backed up, written or replaced, or changed during the run: see error
+  Stopped,           // the run was stopped before this file was replaced: left exactly as it was
+  Duplicate,         // another name (a link) of a file this run converts under an earlier name: left alone
+  AlreadyConverted,  // holds exactly the output of an earlier run from the same datum: skipped (see convertedBefore)
 };
 
 struct FileOutcome {
@@ -54,6 +56,10 @@ struct FileOutcome {
   std::filesystem::path backupPath;
   std::string error;   // UTF-8, the message shown for a failed file (or a converted one whose backup stayed)
   std::string notice;  // UTF-8, shown for a converted or duplicate file: what else the user should know
+  // UTF-8: when the file held the output of an earlier conversion (the
+  // ledger's), when and how that one converted it ("... に変換済みです。").
+  std::string convertedBefore;
+  ContentDigest digest;  // of the contents the survey read, when the run keeps a ledger
 };
 
 struct RunSummary {
@@ -61,6 +67,10 @@ struct RunSummary {
   std::int32_t converted = 0;      // files rewritten
   bool nothingToConvert = false;   // the run ended before touching any file
   bool stopped = false;            // the display asked the run to stop (RunDisplay::StopRequested)
+  bool cancelled = false;          // the guard's question was answered with Cancel: nothing converted
+  std::int32_t alreadyConverted = 0;  // files skipped as the output of an earlier run (AlreadyConverted)
+  std::string run;                    // the run's identity in the ledger; empty when it kept none
+  std::string ledgerProblem;          // UTF-8: the ledger could not be read or written (said once in the run)
 };
 
 // One A01 record as the run rewrote it, for reports.

@@ -11,6 +11,12 @@
 // each once as it is and once without the syncs (NoSync), so that the cost
 // of forcing the data to the disk shows apart; BM_ReplaceSmallFile times
 // the atomic replace itself (a rename and the folder's sync).
+//
+// The ledger of conversions: BM_CountRecords/0 and /1 are the survey's pass
+// without and with the hash of the file's contents; BM_ConvertOneFile/0 and
+// /1 the whole run of one file (survey, rewrite, backup kept) without a
+// ledger and with one (both passes hashed, the ledger read, looked up and
+// an entry appended and synced).
 
 #include <benchmark/benchmark.h>
 
@@ -20,11 +26,16 @@
 #include <string>
 #include <vector>
 
+#include "batch/ConversionGuard.h"
 #include "batch/ConversionRequest.h"
 #include "batch/FileOperations.h"
 #include "batch/FileRewrite.h"
+#include "batch/FolderLocks.h"
+#include "batch/Ledger.h"
 #include "batch/OutputPattern.h"
 #include "batch/RecordRewrite.h"
+#include "batch/RunConversion.h"
+#include "common/ContentHash.h"
 #include "common/LineReader.h"
 #include "common/Platform.h"
 #include "common/SafeFile.h"
@@ -136,6 +147,83 @@ void RewriteFileIdentity(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(sample.path())));
 }
 
+void BM_CountRecords(benchmark::State& state) {
+  const SampleFile& sample = Sample();
+  FileOperations files;
+  const bool hash = state.range(0) == 1;
+  for (auto _ : state) {
+    const RecordTally tally = CountRecords(sample.path(), files, hash);
+    if (tally.records != kRecords) state.SkipWithError("count failed");
+    benchmark::DoNotOptimize(tally.digest);
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(sample.path())));
+}
+
+// XXH3-128 of the whole file's bytes in memory: the hash alone.
+void BM_HashContents(benchmark::State& state) {
+  const SampleFile& sample = Sample();
+  std::string bytes(std::filesystem::file_size(sample.path()), '\0');
+  std::FILE* file = OpenFile(sample.path(), "rb");
+  if (!file || std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) state.SkipWithError("read failed");
+  if (file) std::fclose(file);
+  for (auto _ : state) benchmark::DoNotOptimize(HashBytes128(bytes.data(), bytes.size()));
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetBytesProcessed(state.iterations() * static_cast<long long>(bytes.size()));
+}
+
+// One entry appended to a ledger of a thousand (locked, one write, synced):
+// what each converted file adds to a run.
+void BM_LedgerAppend(benchmark::State& state) {
+  const std::filesystem::path folder = Sample().folder() / "append-state";
+  Ledger ledger(folder);
+  LedgerEntry entry;
+  entry.time = "2026-12-20T14:05:33+09:00";
+  entry.run = NewRunId();
+  entry.file = Sample().path();
+  entry.zone = 9;
+  entry.digits = 4;
+  entry.parameterFile = "/data/TKY2JGD.par";
+  entry.backup = BackupPathFor(Sample().path());
+  for (int k = 0; k < 1000; ++k) ledger.Append(entry);
+  for (auto _ : state) {
+    if (ledger.Append(entry)) state.SkipWithError("append failed");
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+void BM_ConvertOneFile(benchmark::State& state) {
+  const SampleFile& sample = Sample();
+  const PointConversion identity = [](double x, double y) { return ConvertedPoint{x, y, ConversionMethod::Grid}; };
+  ConversionRequest request;
+  request.simaPath = sample.path();
+  request.zone = 9;
+  request.digits = 4;
+  const std::filesystem::path stateFolder = sample.folder() / "state";
+  Ledger ledger(stateFolder);
+  // The identity's output is its input: every run after the first finds the
+  // file converted already, and is told to convert it again.
+  FixedGuardAnswer again(GuardAnswer::ConvertAgain);
+  const RunLedger use{state.range(0) == 1 ? &ledger : nullptr, &again};
+  test::QuietDisplay display;
+  const std::filesystem::path backup = BackupPathFor(sample.path());
+  for (auto _ : state) {
+    FileOperations files;
+    FolderLocks locks;
+    const RunSummary summary = RunConversion(request, display, identity, identity, nullptr, files, locks, use);
+    if (summary.converted != 1) state.SkipWithError("run failed");
+    state.PauseTiming();
+    std::error_code ignored;
+    std::filesystem::remove(backup, ignored);
+    state.ResumeTiming();
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(stateFolder, ignored);
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(sample.path())));
+}
+
 void BM_RewriteFileIdentity(benchmark::State& state) { RewriteFileIdentity<FileOperations>(state); }
 void BM_RewriteFileIdentityNoSync(benchmark::State& state) { RewriteFileIdentity<NoSyncFileOperations>(state); }
 
@@ -189,6 +277,10 @@ BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RewriteFileIdentity)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RewriteFileIdentityNoSync)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReplaceSmallFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LedgerAppend)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HashContents)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CountRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertOneFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RewriteRecordsInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

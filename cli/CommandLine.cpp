@@ -7,6 +7,7 @@
 
 #include "cli/ConvertCommand.h"
 #include "cli/ExitStatus.h"
+#include "cli/LedgerCommands.h"
 #include "cli/PointsCommand.h"
 
 namespace tenkova::cli {
@@ -50,6 +51,14 @@ void AddChain(CLI::App& command, std::string& parameterFile, std::vector<std::st
                      "repeat for several, applied in the order given")
       ->option_text("FILE")
       ->allow_extra_args(false);
+}
+
+void AddLedger(CLI::App& command, std::string& folder) {
+  command
+      .add_option("--ledger", folder,
+                  "The folder of the ledger of conversions (default: $TENKOVA_LEDGER_DIR, else "
+                  "$XDG_STATE_HOME/tenkova or ~/.local/state/tenkova; on Windows %LOCALAPPDATA%\\tenkova)")
+      ->option_text("FOLDER");
 }
 
 Direction DirectionFrom(const std::string& text) {
@@ -103,6 +112,10 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
                            "Delete the .BAK copy of each file after it has been rewritten");
   convertCommand->add_option("--report", convert.reportFile, "Write a CSV report of every A01 record (CP932)")
       ->option_text("FILE");
+  convertCommand->add_flag("--again", convert.again,
+                           "Convert also the files that hold exactly the output of an earlier run from the same "
+                           "datum (they are skipped otherwise)");
+  AddLedger(*convertCommand, convert.ledgerFolder);
   convertCommand
       ->add_option("--jobs", convert.jobs,
                    "Convert on N threads (default: one per core; 1 converts on the program's own thread); "
@@ -110,6 +123,20 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
       ->check(CLI::Range(1, 256))
       ->option_text("N");
   convertCommand->add_option("TARGET", convert.target, "A .sim file, or a folder")->required();
+
+  RestoreOptions restore;
+  CLI::App* restoreCommand = app.add_subcommand(
+      "restore",
+      "Put back the former contents of converted files from their backups, where the files still hold "
+      "exactly what the conversion wrote and the backups exactly what they held");
+  restoreCommand->add_flag("--last-run", restore.lastRun, "The files of the newest run in the ledger");
+  AddLedger(*restoreCommand, restore.ledgerFolder);
+  restoreCommand->add_option("TARGET", restore.target, "A converted .sim file, or a folder (its converted files)");
+
+  HistoryOptions history;
+  CLI::App* historyCommand = app.add_subcommand("history", "List the ledger's conversions and restores, oldest first");
+  AddLedger(*historyCommand, history.ledgerFolder);
+  historyCommand->add_option("TARGET", history.target, "Only the entries of this file, or of the files of this folder");
 
   PointsOptions points;
   std::string pointsDirection(kTokyoToJgd);
@@ -140,6 +167,14 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
     return status == 0 ? kExitSuccess : kExitUsage;
   }
   std::cout.flush();
+  if (restoreCommand->parsed()) {
+    if (restore.lastRun == !restore.target.empty()) {
+      std::cerr << "restore needs a TARGET or --last-run (one of them)\nRun with --help for more information.\n";
+      return kExitUsage;
+    }
+    return RunRestore(restore);
+  }
+  if (historyCommand->parsed()) return RunHistory(history);
   const bool isConvert = convertCommand->parsed();
   const std::string problem = isConvert ? ChainProblem(convert.parameterFile, convert.thenFiles, convertDirection)
                                         : ChainProblem(points.parameterFile, points.thenFiles, pointsDirection);

@@ -18,6 +18,8 @@ struct ConvertOptions {
   bool deleteBackup = false;
   std::string reportFile;  // empty: no report
   std::string target;      // a .sim file or a folder
+  bool again = false;      // convert files that already hold an earlier run's output too
+  std::string ledgerFolder;  // the ledger of conversions; empty: the user's
   int jobs = 0;            // worker threads; 0: one per core; the files come out the same for any number
 };
 

@@ -6,10 +6,12 @@
 #include <string>
 #include <system_error>
 
+#include "batch/ConversionGuard.h"
 #include "batch/CsvReport.h"
 #include "batch/FileOperations.h"
 #include "batch/FolderLocks.h"
 #include "batch/OutputPattern.h"
+#include "batch/ReportFile.h"
 #include "batch/ReportPathCheck.h"
 #include "batch/RequestCheck.h"
 #include "batch/RunConversion.h"
@@ -17,6 +19,7 @@
 #include "cli/ConsoleText.h"
 #include "cli/EngineSetup.h"
 #include "cli/ExitStatus.h"
+#include "cli/LedgerCommands.h"
 #include "common/CachePlatform.h"
 #include "common/Platform.h"
 #include "common/SafeFile.h"
@@ -76,40 +79,20 @@ void PrintCounts(const FileOutcome& file, const ChainDescription& chain) {
 }  // namespace
 
 bool EverythingConverted(const RunSummary& summary) {
-  if (summary.nothingToConvert || summary.converted == 0 || summary.stopped) return false;
+  if (summary.stopped || summary.cancelled) return false;
+  // Nothing converted is a success only when every file was converted by an
+  // earlier run already.
+  if (summary.nothingToConvert && summary.alreadyConverted == 0) return false;
+  if (summary.converted == 0 && summary.alreadyConverted == 0) return false;
   for (const FileOutcome& file : summary.files) {
     if (file.status == FileStatus::Duplicate) continue;  // converted under its first name
+    if (file.status == FileStatus::AlreadyConverted) continue;  // converted by an earlier run
     if (file.status != FileStatus::Converted) return false;
     if (file.counts.failed != 0 || file.counts.unchanged != 0) return false;
     if (!file.error.empty()) return false;  // converted, but its backup could not be deleted
   }
   return true;
 }
-
-namespace {
-
-// The report's own temporary file (see CreateTemporaryFile), put in place
-// of the report at the end.
-struct ReportFile {
-  std::filesystem::path destination;  // where the report goes, links followed
-  TemporaryFile temporary;
-};
-
-// The finished report takes the place of the destination: with the
-// permissions of the file it replaces, or of a new file; synced first.
-std::error_code PlaceReport(const ReportFile& report) {
-  std::FILE* file = OpenFile(report.temporary.path, "r+b");
-  if (!file) return std::error_code(errno ? errno : EIO, std::generic_category());
-  FileInfo existing;
-  std::error_code error =
-      InspectFile(report.destination, existing) ? GiveNewFilePermissions(file) : KeepAttributes(file, existing, false);
-  if (!error) error = SyncFile(file);
-  if (std::fclose(file) != 0 && !error) error = std::error_code(errno ? errno : EIO, std::generic_category());
-  if (!error) error = ReplaceAtomically(report.temporary.path, report.destination);
-  return error;
-}
-
-}  // namespace
 
 int RunConvert(const ConvertOptions& options) {
   ConsolePrompt prompt;
@@ -131,8 +114,9 @@ int RunConvert(const ConvertOptions& options) {
   // The report is written into a new file of its own beside its
   // destination and takes the destination's place at the end: it never
   // opens, let alone empties, a file that is there (through a link or not).
+  ReportFile reportFile;  // before the report that writes into it, which is closed first
   std::unique_ptr<CsvReport> report;
-  ReportFile reportFile;
+  std::filesystem::path reportDestination;
   FolderLocks locks;  // the report's folder first: its temporary file is this run's own
   if (!options.reportFile.empty()) {
     const std::filesystem::path reportPath = PathFromUtf8(options.reportFile);
@@ -141,16 +125,16 @@ int RunConvert(const ConvertOptions& options) {
       WriteTextLine(stderr, problem);
       return kExitFailure;
     }
-    reportFile.destination = ReportDestination(reportPath);
-    if (locks.Lock(reportFile.destination.parent_path()) == FolderLocks::Result::Busy) {
+    reportDestination = ReportDestination(reportPath);
+    if (locks.Lock(reportDestination.parent_path()) == FolderLocks::Result::Busy) {
       WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙのﾌｫﾙﾀﾞでは別の変換が実行中です: " + options.reportFile);
       return kExitFailure;
     }
-    if (const std::error_code error = CreateTemporaryFile(reportFile.destination.parent_path(), reportFile.temporary)) {
+    if (const std::error_code error = reportFile.Create(reportDestination)) {
       WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙを作成できません: " + options.reportFile + ": " + ErrorText(error));
       return kExitFailure;
     }
-    report = std::make_unique<CsvReport>(reportFile.temporary.file, reportFile.temporary.path,
+    report = std::make_unique<CsvReport>(reportFile.TakeFile(), reportFile.TemporaryPath(),
                                          OutputPattern(request->digits), &run.chain);
   }
   const std::string chainText = ChainText(run.chain);
@@ -159,6 +143,14 @@ int RunConvert(const ConvertOptions& options) {
     WriteTextLine(stdout, chainText.substr(from, end - from));
     from = end + 1;
   }
+
+  std::string ledgerProblem;
+  const std::optional<std::filesystem::path> ledgerFolder = LedgerFolderFrom(options.ledgerFolder, ledgerProblem);
+  if (!ledgerProblem.empty()) WriteTextLine(stderr, ledgerProblem);
+  std::optional<Ledger> ledger;
+  if (ledgerFolder) ledger.emplace(*ledgerFolder);
+  FixedGuardAnswer guard(options.again ? GuardAnswer::ConvertAgain : GuardAnswer::Skip);
+  const RunLedger ledgerUse{ledger ? &*ledger : nullptr, &guard};
 
   CatchStopSignals();
   FileOperations files;
@@ -170,8 +162,13 @@ int RunConvert(const ConvertOptions& options) {
   };
   parallel.messages = &messages;
   const RunSummary summary = RunConversion(*request, display, engine.TokyoToJgd(), engine.JgdToTokyo(), report.get(),
-                                           files, locks, parallel);
+                                           files, locks, ledgerUse, parallel);
   display.ClearProgress();
+  for (const FileOutcome& file : summary.files) {
+    if (file.status == FileStatus::AlreadyConverted) {
+      WriteTextLine(stderr, file.convertedBefore + "変換しませんでした (もう一度変換するには --again)");
+    }
+  }
 
   bool ok = EverythingConverted(summary);
   for (const FileOutcome& file : summary.files) {
@@ -193,10 +190,9 @@ int RunConvert(const ConvertOptions& options) {
   }
   if (report) {
     const bool finished = report->Finish(notConverted);
-    const std::error_code placed = finished ? PlaceReport(reportFile) : std::error_code();
+    const std::error_code placed = finished ? reportFile.Place() : std::error_code();
     if (!finished || placed) {
-      std::error_code ignored;
-      std::filesystem::remove(reportFile.temporary.path, ignored);
+      reportFile.Discard();
       WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙに書き込めません: " + options.reportFile +
                                 (placed ? ": " + ErrorText(placed) : std::string()));
       ok = false;

@@ -9,7 +9,8 @@ namespace tenkova::cli {
 // True when the run converted every file asked for, every A01 record of
 // them, and left nothing over: not stopped, no file failed or without
 // records, no backup that could not be deleted. (Another name of a file
-// converted under its first name counts as converted.)
+// converted under its first name counts as converted, and so does a file
+// skipped because it holds an earlier run's output already.)
 bool EverythingConverted(const RunSummary& summary);
 
 // Returns the exit status: 0 when EverythingConverted and the report and

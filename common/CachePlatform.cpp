@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -46,6 +47,16 @@ std::optional<std::filesystem::path> UserCacheFolder() {
   const auto local = Environment(L"LOCALAPPDATA");
   if (!local || local->empty()) return std::nullopt;
   return std::filesystem::path(*local) / L"tenkova" / L"cache";
+}
+
+std::optional<std::filesystem::path> UserLedgerFolder() {
+  if (const auto own = Environment(L"TENKOVA_LEDGER_DIR")) {
+    if (own->empty() || *own == L"off") return std::nullopt;
+    return std::filesystem::path(*own);
+  }
+  const auto local = Environment(L"LOCALAPPDATA");
+  if (!local || local->empty()) return std::nullopt;
+  return std::filesystem::path(*local) / L"tenkova";
 }
 
 std::unique_ptr<MappedFile> MappedFile::Open(const std::filesystem::path& path) {
@@ -137,6 +148,19 @@ std::optional<std::filesystem::path> UserCacheFolder() {
   const char* home = std::getenv("HOME");
   if (!home || *home == '\0') return std::nullopt;
   return std::filesystem::path(home) / ".cache" / "tenkova";
+}
+
+std::optional<std::filesystem::path> UserLedgerFolder() {
+  if (const char* own = std::getenv(kLedgerFolderVariable)) {
+    if (*own == '\0' || std::string_view(own) == kNoLedger) return std::nullopt;
+    return std::filesystem::path(own);
+  }
+  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') {
+    return std::filesystem::path(xdg) / "tenkova";
+  }
+  const char* home = std::getenv("HOME");
+  if (!home || *home == '\0') return std::nullopt;
+  return std::filesystem::path(home) / ".local" / "state" / "tenkova";
 }
 
 std::unique_ptr<MappedFile> MappedFile::Open(const std::filesystem::path& path) {

@@ -1,8 +1,8 @@
 #pragma once
-// The platform side of the user's caches: where they live, a file mapped
-// into memory to be read in place, and a finished file put under its name
-// in one step. Windows and other systems differ here; nothing else of a
-// cache does.
+// The platform side of the user's caches and state: where they live, a file
+// mapped into memory to be read in place, and a finished file put under its
+// name in one step. Windows and other systems differ here; nothing else of a
+// cache or of the ledger of conversions does.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +23,20 @@ inline constexpr char kCacheFolderVariable[] = "TENKOVA_CACHE_DIR";
 // variable is set empty or no home folder is known. The folder may not
 // exist yet.
 std::optional<std::filesystem::path> UserCacheFolder();
+
+// The environment variable that names the folder of the ledger of
+// conversions instead of the user's; set to kNoLedger (or, on POSIX
+// systems, set empty), no ledger is kept or consulted (the tests' programs
+// run so, unless a test names a folder of its own).
+inline constexpr char kLedgerFolderVariable[] = "TENKOVA_LEDGER_DIR";
+inline constexpr char kNoLedger[] = "off";
+
+// The folder of the ledger of conversions, the user's state that outlives
+// any run: TENKOVA_LEDGER_DIR when it is set; else on Windows
+// %LOCALAPPDATA%\tenkova, elsewhere $XDG_STATE_HOME/tenkova (when that is an
+// absolute path) or ~/.local/state/tenkova. None when the variable says no
+// ledger or no home folder is known. The folder may not exist yet.
+std::optional<std::filesystem::path> UserLedgerFolder();
 
 // A whole file mapped read-only into memory. The bytes stay valid while the
 // object lives, even when the file is replaced (renamed over) meanwhile;

@@ -34,11 +34,14 @@ ContentHasher::ContentHasher() : state_(std::make_unique<State>()) { XXH3_128bit
 
 ContentHasher::~ContentHasher() = default;
 
-void ContentHasher::Add(const void* data, std::size_t size) { XXH3_128bits_update(&state_->xxh, data, size); }
+void ContentHasher::Add(const void* data, std::size_t size) {
+  XXH3_128bits_update(&state_->xxh, data, size);
+  size_ += size;
+}
 
 Hash128 ContentHasher::Result() const { return FromXxh(XXH3_128bits_digest(&state_->xxh)); }
 
-std::optional<Hash128> HashFile(const std::filesystem::path& path) {
+std::optional<ContentDigest> DigestFile(const std::filesystem::path& path) {
   std::FILE* file = OpenFile(path, "rb");
   if (!file) return std::nullopt;
   ContentHasher hasher;
@@ -48,7 +51,42 @@ std::optional<Hash128> HashFile(const std::filesystem::path& path) {
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) return std::nullopt;
-  return hasher.Result();
+  return hasher.Digest();
+}
+
+std::optional<Hash128> HashFile(const std::filesystem::path& path) {
+  const std::optional<ContentDigest> digest = DigestFile(path);
+  if (!digest) return std::nullopt;
+  return digest->hash;
+}
+
+std::string HashText(const Hash128& hash) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text(32, '0');
+  for (int k = 0; k < 16; ++k) {
+    text[15 - k] = kHex[(hash.high >> (4 * k)) & 0xF];
+    text[31 - k] = kHex[(hash.low >> (4 * k)) & 0xF];
+  }
+  return text;
+}
+
+std::optional<Hash128> ParseHashText(std::string_view text) {
+  if (text.size() != 32) return std::nullopt;
+  Hash128 hash;
+  for (std::size_t k = 0; k < 32; ++k) {
+    const char c = text[k];
+    unsigned digit = 0;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<unsigned>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    } else {
+      return std::nullopt;
+    }
+    std::uint64_t& half = k < 16 ? hash.high : hash.low;
+    half = (half << 4) | digit;
+  }
+  return hash;
 }
 
 }  // namespace tenkova

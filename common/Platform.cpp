@@ -1,7 +1,9 @@
 #include "common/Platform.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 #include <thread>
 
@@ -153,6 +155,44 @@ void CatchStopSignals() {
 }
 
 bool StopSignalReceived() { return stopSignal != 0; }
+
+namespace {
+
+// Seconds from 1970-01-01 to the calendar moment of t, read as if it were
+// UTC (days from the civil date, Howard Hinnant's algorithm): the
+// difference of a local and a UTC reading of one instant is the offset.
+std::int64_t CalendarSeconds(const std::tm& t) {
+  const std::int64_t month = t.tm_mon + 1;
+  const std::int64_t year = t.tm_year + 1900 - (month <= 2 ? 1 : 0);
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const std::int64_t yearOfEra = year - era * 400;
+  const std::int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + t.tm_mday - 1;
+  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  const std::int64_t days = era * 146097 + dayOfEra - 719468;
+  return ((days * 24 + t.tm_hour) * 60 + t.tm_min) * 60 + t.tm_sec;
+}
+
+}  // namespace
+
+std::string LocalTimeText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  std::tm utc{};
+#ifdef _WIN32
+  ::localtime_s(&local, &now);
+  ::gmtime_s(&utc, &now);
+#else
+  ::localtime_r(&now, &local);
+  ::gmtime_r(&now, &utc);
+#endif
+  const std::int64_t offset = (CalendarSeconds(local) - CalendarSeconds(utc)) / 60;  // minutes east of UTC
+  const std::int64_t size = offset < 0 ? -offset : offset;
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, offset < 0 ? '-' : '+',
+                static_cast<int>(size / 60), static_cast<int>(size % 60));
+  return text;
+}
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
   if (utf8.empty()) return std::string();

@@ -61,6 +61,10 @@ void SetBinaryMode(std::FILE* stream);
 void CatchStopSignals();
 bool StopSignalReceived();
 
+// The present moment in the user's local time, in ISO 8601 with the offset
+// from UTC ("2026-12-20T14:05:33+09:00"), for records a person reads.
+std::string LocalTimeText();
+
 // UTF-8 text as CP932 (Shift_JIS) bytes; none when a character has no CP932
 // form or the text is not valid UTF-8.
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);

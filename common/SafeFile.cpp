@@ -1,8 +1,10 @@
 #include "common/SafeFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -426,6 +428,118 @@ std::filesystem::path FolderLockFileName() {
   return std::filesystem::path(L".tenkova.lock");
 #else
   return {};
+#endif
+}
+
+namespace {
+
+// How often a FileLock asks again while another holds it: its holders keep
+// it for a read or an append of a few kilobytes.
+constexpr std::chrono::milliseconds kLockRetry{2};
+
+}  // namespace
+
+FileLock::FileLock(const std::filesystem::path& path, std::chrono::milliseconds wait) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+#ifdef _WIN32
+  const HANDLE handle =
+      ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error_ = LastError();
+    return;
+  }
+  for (;;) {
+    OVERLAPPED where{};
+    if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) {
+      handle_ = handle;
+      state_ = State::Held;
+      return;
+    }
+    const DWORD code = ::GetLastError();
+    if (code != ERROR_LOCK_VIOLATION && code != ERROR_IO_PENDING) {
+      error_ = std::error_code(static_cast<int>(code), std::system_category());
+      ::CloseHandle(handle);
+      return;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(kLockRetry);
+  }
+  ::CloseHandle(handle);
+  error_ = std::make_error_code(std::errc::resource_unavailable_try_again);
+  state_ = State::TimedOut;
+#else
+  descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (descriptor_ < 0) {
+    error_ = LastError();
+    return;
+  }
+  for (;;) {
+    if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) {
+      state_ = State::Held;
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      error_ = LastError();
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      error_ = std::make_error_code(std::errc::resource_unavailable_try_again);
+      state_ = State::TimedOut;
+      break;
+    }
+    std::this_thread::sleep_for(kLockRetry);
+  }
+  ::close(descriptor_);
+  descriptor_ = -1;
+#endif
+}
+
+FileLock::~FileLock() {
+#ifdef _WIN32
+  if (handle_) ::CloseHandle(static_cast<HANDLE>(handle_));  // releases the lock
+#else
+  if (descriptor_ >= 0) ::close(descriptor_);
+#endif
+}
+
+std::error_code AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
+#ifdef _WIN32
+  const HANDLE handle =
+      ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  std::error_code error;
+  LARGE_INTEGER none{};
+  if (!::SetFilePointerEx(handle, none, nullptr, FILE_END)) error = LastError();
+  while (!error && !bytes.empty()) {
+    DWORD written = 0;
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    if (!::WriteFile(handle, bytes.data(), size, &written, nullptr)) {
+      error = LastError();
+      break;
+    }
+    bytes.remove_prefix(written);
+  }
+  if (!error && !::FlushFileBuffers(handle)) error = LastError();
+  ::CloseHandle(handle);
+  return error;
+#else
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (descriptor < 0) return LastError();
+  std::error_code error;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error = LastError();
+      break;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if (!error && ::fsync(descriptor) != 0) error = LastError();
+  if (::close(descriptor) != 0 && !error) error = LastError();
+  return error;
 #endif
 }
 

@@ -2,8 +2,10 @@
 // The system calls of a safe save, one small platform file: what a file is
 // (its identity, size, time and permissions), temporary files created
 // exclusively beside the file they will replace, data forced to the disk,
-// the atomic replace of a file, a rename that never replaces anything, and
-// a folder lock that dies with the process.
+// the atomic replace of a file, a rename that never replaces anything, a
+// folder lock that dies with the process, and for the ledger of
+// conversions a lock that several processes wait for in turn and an append
+// that adds its bytes whole.
 //
 // POSIX: open with O_EXCL | O_NOFOLLOW, fsync of the file and of its folder,
 // rename, renameat2(RENAME_NOREPLACE) (or link and unlink), flock on the
@@ -15,10 +17,12 @@
 // Failures come back as std::error_code, never as exceptions; a name that is
 // already taken is always std::errc::file_exists.
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace tenkova {
@@ -143,5 +147,45 @@ class FolderLock {
 // The name of the lock file on systems that lock through one (Windows);
 // empty where folders are locked without a file.
 std::filesystem::path FolderLockFileName();
+
+// An exclusive lock through a lock file that several processes share (the
+// ledger's): one holder at a time, whichever process or thread, each holder
+// an object of its own (two objects of one process exclude each other too).
+// The lock file is made, readable and writable by its owner only, when it
+// does not exist, and is never removed. Released when the object ends or
+// the process does, however it ends. POSIX flock; Windows LockFileEx.
+class FileLock {
+ public:
+  enum class State {
+    Held,         // this object holds the lock
+    TimedOut,     // another held it for longer than the wait
+    Unavailable,  // no lock here (the file cannot be made, or the system locks nothing): see error()
+  };
+
+  // Waits up to wait for the lock, asking again every few milliseconds.
+  FileLock(const std::filesystem::path& path, std::chrono::milliseconds wait);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  State state() const { return state_; }
+  const std::error_code& error() const { return error_; }
+
+ private:
+  State state_ = State::Unavailable;
+  std::error_code error_;
+#ifdef _WIN32
+  void* handle_ = nullptr;
+#else
+  int descriptor_ = -1;
+#endif
+};
+
+// Adds bytes at the end of the file in one write and forces them to the
+// disk (fsync; FlushFileBuffers); the file is made, readable and writable by
+// its owner only, when it does not exist. On POSIX systems the write is an
+// O_APPEND one, so writers at once never mix their bytes; on Windows hold a
+// FileLock around it for that.
+std::error_code AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace tenkova

@@ -26,14 +26,15 @@ cmake --build "$build" -j "$jobs" --target tenkova tenkova-cli app_tests windows
 ctest --test-dir "$build/tests/app" --output-on-failure -j "$jobs" --timeout 600
 ctest --test-dir "$build/tests/windows" --output-on-failure --timeout 600
 # The window's drawing and layout, its runs on their own thread (stop,
-# closing during a run, the gathered messages) and the results window once
+# closing during a run, the gathered messages), the question before a file
+# is converted again and 元に戻す (Ctrl+Z), and the results window once
 # more on the real Windows platform, with the Windows style and fonts, on a
 # virtual display. (The file dialogs are the system's there, which tests
 # cannot drive.)
 # The prefix's programs end before the display does.
 xvfb-run -a -s "-screen 0 1024x768x24" env WINEPREFIX="$build/wineprefix" WINEDEBUG=-all \
   WINEDLLOVERRIDES="mscoree,mshtml=" bash -c '/usr/lib/wine/wine64 "$0" -platform windows \
-    --gtest_filter="ShownWindowRendering.*:MainWindow.*:WindowRun.*:Results.*:AboutBox.Shows*"; status=$?
+    --gtest_filter="ShownWindowRendering.*:MainWindow.*:WindowRun.*:WindowLedger.*:Results.*:AboutBox.Shows*"; status=$?
     /usr/lib/wine/wineserver -k; exit $status' "$build/tests/app/app_tests.exe" 2>&1 | grep -v '^XGetInputFocus'
 
 "$root/scripts/windows-package" "$build" "$build/package"

@@ -176,6 +176,7 @@ class ThrowingDialogs final : public Dialogs {
   }
   bool Confirm(QWidget*, const QString&, const QString&) override { return false; }
   bool RunEnded(QWidget*, const QString&, const QString&, MessageIcon) override { return false; }
+  GuardAnswer AskConverted(QWidget*, const QString&, const QString&) override { return GuardAnswer::Cancel; }
   std::optional<QString> OpenFile(QWidget*, const FileChoice&) override { return std::nullopt; }
   std::optional<QString> SaveFile(QWidget*, const FileChoice&) override { return std::nullopt; }
   std::optional<QString> ChooseFolder(QWidget*, const QString&, const QString&) override {

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "TestWindow.h"
@@ -104,6 +106,49 @@ TEST(QtDialogs, TheEndOfRunBoxOffersTheResults) {
     });
     EXPECT_EQ(dialogs.RunEnded(nullptr, QStringLiteral("TKY2JGD"), QStringLiteral("30 点"), MessageIcon::Exclamation),
               results);
+  }
+}
+
+// The question about converted files: three buttons, skipping the default
+// (Enter), cancelling the run on Esc.
+TEST(QtDialogs, TheQuestionAboutConvertedFilesOffersSkipAgainAndCancel) {
+  QtDialogs dialogs;
+  const QString text = QStringLiteral("a.sim は 2026/12/20 14:05 に 日本測地系→世界測地系（第Ⅸ系）に変換済みです。");
+  struct Case {
+    const char* button;  // clicked; null: a key
+    Qt::Key key;
+    GuardAnswer answer;
+  };
+  const Case cases[] = {{"cmdSkipConverted", Qt::Key_unknown, GuardAnswer::Skip},
+                        {"cmdConvertAgain", Qt::Key_unknown, GuardAnswer::ConvertAgain},
+                        {"cmdCancelRun", Qt::Key_unknown, GuardAnswer::Cancel},
+                        {nullptr, Qt::Key_Return, GuardAnswer::Skip},
+                        {nullptr, Qt::Key_Escape, GuardAnswer::Cancel}};
+  for (const Case& c : cases) {
+    WhenOpen([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->windowTitle(), QStringLiteral("Tenkova"));
+      EXPECT_EQ(box->text(), text);
+      EXPECT_EQ(box->icon(), QMessageBox::Warning);
+      const std::pair<const char*, QString> buttons[] = {{"cmdSkipConverted", QStringLiteral("変換済みを飛ばす")},
+                                                         {"cmdConvertAgain", QStringLiteral("もう一度変換する")},
+                                                         {"cmdCancelRun", QStringLiteral("変換を取りやめる")}};
+      for (const auto& [name, caption] : buttons) {
+        auto* button = box->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->text(), caption);
+      }
+      EXPECT_EQ(box->buttons().size(), 3);
+      EXPECT_EQ(box->defaultButton(), box->findChild<QPushButton*>(QStringLiteral("cmdSkipConverted")));
+      if (c.button) {
+        box->findChild<QAbstractButton*>(QString::fromLatin1(c.button))->click();
+      } else {
+        QTest::keyClick(box, c.key);
+      }
+    });
+    EXPECT_EQ(dialogs.AskConverted(nullptr, QStringLiteral("Tenkova"), text), c.answer)
+        << (c.button ? c.button : "key");
   }
 }
 

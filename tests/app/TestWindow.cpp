@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/ElidedLabel.h"
+#include "common/Platform.h"
 
 namespace tenkova::test {
 
@@ -56,6 +57,18 @@ bool AnsweredDialogs::Confirm(QWidget* owner, const QString& caption, const QStr
   return answer;
 }
 
+GuardAnswer AnsweredDialogs::AskConverted(QWidget* owner, const QString& caption, const QString& text) {
+  Note(owner);
+  convertedQuestions.push_back({caption, text, MessageIcon::Exclamation});
+  if (convertedAnswers.empty()) {
+    ADD_FAILURE() << "unexpected question about converted files: " << text.toStdString();
+    return GuardAnswer::Cancel;
+  }
+  const GuardAnswer answer = convertedAnswers.front();
+  convertedAnswers.pop_front();
+  return answer;
+}
+
 std::optional<QString> AnsweredDialogs::OpenFile(QWidget* owner, const FileChoice& choice) {
   Note(owner);
   fileChoices.push_back(choice);
@@ -95,13 +108,17 @@ bool AnsweredDialogs::OpenUrl(const QUrl& url) {
 TestWindow::TestWindow() {
   EXPECT_TRUE(folder_.isValid());
   store_ = std::make_unique<SettingsStore>(folder_.filePath(QStringLiteral("settings.ini")));
-  window_ = std::make_unique<frmMain>(*store_, dialogs_);
+  window_ = std::make_unique<frmMain>(*store_, dialogs_, LedgerFolder());
 }
 
 void TestWindow::Restart() {
   window_.reset();
   store_ = std::make_unique<SettingsStore>(folder_.filePath(QStringLiteral("settings.ini")));
-  window_ = std::make_unique<frmMain>(*store_, dialogs_);
+  window_ = std::make_unique<frmMain>(*store_, dialogs_, LedgerFolder());
+}
+
+std::filesystem::path TestWindow::LedgerFolder() const {
+  return PathFromUtf8(folder_.filePath(QStringLiteral("ledger")).toStdString());
 }
 
 QString TestWindow::CopyFixture(const QString& name, const QString& as) const {

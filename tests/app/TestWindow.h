@@ -34,6 +34,7 @@ class AnsweredDialogs final : public Dialogs {
   void Message(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon) override;
   bool Confirm(QWidget* owner, const QString& caption, const QString& text) override;
   bool RunEnded(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon) override;
+  GuardAnswer AskConverted(QWidget* owner, const QString& caption, const QString& text) override;
   std::optional<QString> OpenFile(QWidget* owner, const FileChoice& choice) override;
   std::optional<QString> SaveFile(QWidget* owner, const FileChoice& choice) override;
   std::optional<QString> ChooseFolder(QWidget* owner, const QString& title, const QString& start) override;
@@ -42,6 +43,7 @@ class AnsweredDialogs final : public Dialogs {
   // Answers, taken in order; an unanswered question is a test failure
   // (and answers Cancel).
   std::deque<bool> confirmAnswers;
+  std::deque<GuardAnswer> convertedAnswers;  // the question about files converted before
   std::deque<std::optional<QString>> fileAnswers;
   std::deque<std::optional<QString>> saveAnswers;
   std::deque<std::optional<QString>> folderAnswers;
@@ -53,6 +55,7 @@ class AnsweredDialogs final : public Dialogs {
   std::vector<ShownMessage> messages;  // every message box, the end-of-run box too
   std::vector<ShownMessage> runEnds;   // the end-of-run boxes alone
   std::vector<ShownMessage> questions;  // caption and text of each confirmation
+  std::vector<ShownMessage> convertedQuestions;  // of each question about files converted before
   std::vector<FileChoice> fileChoices;
   std::vector<FileChoice> saveChoices;
   std::vector<QString> folderStarts;
@@ -75,6 +78,8 @@ class TestWindow {
   SettingsStore& store() { return *store_; }
   AnsweredDialogs& dialogs() { return dialogs_; }
   const QTemporaryDir& folder() const { return folder_; }
+  // The window's ledger of conversions, in the temporary folder.
+  std::filesystem::path LedgerFolder() const;
   // A copy of a fixture (tests/fixtures/app/<name>) in the temporary folder.
   QString CopyFixture(const QString& name, const QString& as = QString()) const;
 

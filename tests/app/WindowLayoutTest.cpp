@@ -160,6 +160,7 @@ TEST(MainWindow, MenusHoldTheirEntriesShortcutsAndDisabledEditEntries) {
       {"mnFile", "mnResults", QStringLiteral("変換結果を表示(&R)..."), QKeySequence(QStringLiteral("Ctrl+R")), false},
       {"mnFile", "mnCorrection", QStringLiteral("補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙ(&G)..."), QKeySequence(), true},
       {"mnFile", "mnExit", QStringLiteral("終了(&X)"), QKeySequence(QStringLiteral("Ctrl+Q")), true},
+      // Enabled once a run can be taken back (WindowLedgerTest).
       {"mnEdit", "mnUNDO", QStringLiteral("元に戻す"), QKeySequence(QStringLiteral("Ctrl+Z")), false},
       {"mnEdit", "mnCut", QStringLiteral("切り取り(&T)"), QKeySequence(QStringLiteral("Ctrl+X")), false},
       {"mnEdit", "mnCopy", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(QStringLiteral("Ctrl+C")), false},

@@ -176,6 +176,45 @@ TEST(Crash, InTheMiddleOfAFolderRun) {
   }
 }
 
+// With the ledger: a run that dies between its entry and the replace, or
+// in the middle of a folder, started again converts exactly the files not
+// yet converted; each file ends converted once, and a third run changes
+// nothing.
+TEST(Crash, ARunStartedAgainConvertsEveryFileExactlyOnce) {
+  const Moment moments[] = {
+      {"Replace", 1, "before", false, 0, true},  // a.sim recorded, not yet replaced
+      {"Replace", 1, "after", false, 1, true},   // a.sim replaced, nothing after it
+      {"Replace", 2, "before", false, 1, true},  // b.sim recorded, not yet replaced
+      {"Replace", 2, "after", false, 2, true},  {"Replace", 2, "before", true, 1, false},  // deletion asked for
+  };
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(std::string(m.when) + " " + m.operation + " " + std::to_string(m.at) +
+                 (m.deleteBackup ? ", deletion asked for" : ""));
+    TempFolder folder;
+    TempFolder state;
+    std::vector<Sima> files;
+    for (int k = 0; k < 3; ++k) {
+      const std::string name = std::string(1, static_cast<char>('a' + k)) + ".sim";
+      files.push_back({name, Records(2000, k), Converted(2000, k)});
+      WriteBytes(folder / name, files.back().before);
+    }
+    std::vector<std::string> tail = {PathToUtf8(folder.path()), "--folder", "--ledger", PathToUtf8(state.path())};
+    if (m.deleteBackup) tail.push_back("--delete-backup");
+    std::vector<std::string> dying = {m.operation, std::to_string(m.at), m.when};
+    dying.insert(dying.end(), tail.begin(), tail.end());
+    ASSERT_EQ(RunCrashTool(dying), kDied);
+    EXPECT_EQ(ExpectWholeFiles(folder.path(), files), m.converted);
+
+    std::vector<std::string> again = {"Replace", "99", "before"};
+    again.insert(again.end(), tail.begin(), tail.end());
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round == 0 ? "started again" : "a third run");
+      EXPECT_EQ(RunCrashTool(again), 3);
+      EXPECT_EQ(ExpectWholeFiles(folder.path(), files), 3u);
+    }
+  }
+}
+
 // The tool itself, run to its end: the moment never comes.
 TEST(Crash, TheToolConvertsWhenTheMomentNeverComes) {
   TempFolder folder;

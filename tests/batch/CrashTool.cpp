@@ -3,10 +3,12 @@
 // operation. The same as a kill or a power failure at that moment, on every
 // system (SIGKILL to itself; TerminateProcess on Windows), for CrashTest.
 //
-//   tenkova-crash-tool OPERATION N before|after TARGET [--folder] [--delete-backup]
+//   tenkova-crash-tool OPERATION N before|after TARGET [--folder] [--delete-backup] [--ledger FOLDER]
 //
 // Converts TARGET (one file, or every .sim file of a folder) with X + 1,
-// Y + 1 and three decimals. Exit status 3 when the moment never came.
+// Y + 1 and three decimals; with --ledger through the ledger of conversions
+// in FOLDER (files that hold an earlier run's output skipped). Exit status
+// 3 when the moment never came.
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -16,11 +18,15 @@
 #endif
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ScriptedFileOperations.h"
+#include "batch/ConversionGuard.h"
 #include "batch/ConversionRequest.h"
+#include "batch/FolderLocks.h"
+#include "batch/Ledger.h"
 #include "batch/RunConversion.h"
 #include "common/Platform.h"
 #include "tests/support/QuietDisplay.h"
@@ -50,9 +56,11 @@ int main(int argc, char** argv) {
   const bool before = arguments[3] == "before";
   bool folder = false;
   bool deleteBackup = false;
+  std::optional<tenkova::Ledger> ledger;
   for (std::size_t k = 5; k < arguments.size(); ++k) {
     folder = folder || arguments[k] == "--folder";
     deleteBackup = deleteBackup || arguments[k] == "--delete-backup";
+    if (arguments[k] == "--ledger" && k + 1 < arguments.size()) ledger.emplace(tenkova::PathFromUtf8(arguments[++k]));
   }
 
   tenkova::testing::ScriptedFileOperations files;
@@ -70,6 +78,9 @@ int main(int argc, char** argv) {
     return tenkova::ConvertedPoint{x + 1, y + 1, tenkova::ConversionMethod::Grid};
   };
   tenkova::test::QuietDisplay display;
-  tenkova::RunConversion(request, display, addOne, addOne, nullptr, files);
+  tenkova::FolderLocks locks;
+  tenkova::FixedGuardAnswer skip(tenkova::GuardAnswer::Skip);
+  tenkova::RunConversion(request, display, addOne, addOne, nullptr, files, locks,
+                         tenkova::RunLedger{ledger ? &*ledger : nullptr, &skip});
   return kMomentNotReached;
 }

@@ -153,5 +153,43 @@ TEST(ConvertJobsTest, FolderOnManyThreadsIsTheFolderOnOne) {
   }
 }
 
+// With the ledger: every file of a folder converted several at a time is
+// recorded once, as on one thread, and a second run skips them all.
+TEST(ConvertJobsTest, FolderOnManyThreadsKeepsTheLedger) {
+  ScratchFolder scratch;
+  const std::filesystem::path folder = scratch / "site";
+  std::vector<std::string> names;
+  for (int k = 0; k < 12; ++k) names.push_back("f" + std::to_string(k) + ".sim");
+  const auto entries = [](const std::string& history) {
+    std::size_t count = 0;
+    for (const std::string& line : Lines(history)) {
+      if (line.find("\xe5\xa4\x89\xe6\x8f\x9b  ") != std::string::npos) ++count;  // "変換  "
+    }
+    return count;
+  };
+  std::vector<std::string> converted;
+  for (const char* jobs : {"1", "6"}) {
+    SCOPED_TRACE(jobs);
+    const std::string ledger = (scratch / ("ledger-" + std::string(jobs))).string();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (std::size_t k = 0; k < names.size(); ++k) WriteBytes(folder / names[k], MixedSima(50 + 31 * static_cast<int>(k)));
+    const std::vector<std::string> run = {"convert", "--par",  SmallGrid(), "--zone",        "9",
+                                          "--jobs",  jobs,     "--ledger",  ledger, folder.string()};
+    const CliResult first = RunCli(run, scratch.Path());
+    std::string bytes;
+    for (const std::string& name : names) bytes += ReadBytes(folder / name);
+    converted.push_back(bytes);
+    const CliResult history = RunCli({"history", "--ledger", ledger, folder.string()}, scratch.Path());
+    EXPECT_EQ(entries(history.out), names.size()) << history.out;
+    const CliResult second = RunCli(run, scratch.Path());
+    std::string after;
+    for (const std::string& name : names) after += ReadBytes(folder / name);
+    EXPECT_EQ(after, bytes);  // skipped: converted already
+    EXPECT_NE(second.out.find("\xe5\xa4\x89\xe6\x8f\x9b\xe6\xb8\x88\xe3\x81\xbf"), std::string::npos) << second.out;  // "変換済み"
+  }
+  EXPECT_EQ(converted[1], converted[0]);
+}
+
 }  // namespace
 }  // namespace tenkova::test

@@ -60,6 +60,27 @@ TEST(SafeSaveCli, OnlyARunThatConvertedEverythingIsASuccess) {
       {"a failed file", [](RunSummary& s) { s.files.back().status = FileStatus::Failed; }, false},
       {"an unchanged record", [](RunSummary& s) { s.files.back().counts.unchanged = 1; }, false},
       {"nothing to convert", [](RunSummary& s) { s.nothingToConvert = true; }, false},
+      {"a file converted by an earlier run",
+       [](RunSummary& s) {
+         s.files.back().status = FileStatus::AlreadyConverted;
+         s.converted = 1;
+         s.alreadyConverted = 1;
+       },
+       true},
+      {"every file converted by an earlier run",
+       [](RunSummary& s) {
+         for (FileOutcome& f : s.files) f.status = FileStatus::AlreadyConverted;
+         s.converted = 0;
+         s.alreadyConverted = 2;
+         s.nothingToConvert = true;
+       },
+       true},
+      {"the guard's question cancelled",
+       [](RunSummary& s) {
+         s.cancelled = true;
+         s.nothingToConvert = true;
+       },
+       false},
   };
   for (const Case& c : cases) {
     RunSummary summary;
