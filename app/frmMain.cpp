@@ -42,6 +42,7 @@
 #include "batch/FileOperations.h"
 #include "batch/FolderLocks.h"
 #include "batch/Restore.h"
+#include "batch/RunConversion.h"
 #include "common/CachePlatform.h"
 #include "common/Platform.h"
 #include "datum/CorrectionChain.h"
@@ -534,8 +535,18 @@ void frmMain::StartRun(const ConversionRequest& request) {
   run_->relay = new RunRelay(*this, *this, stopRequested_, this);
   Run* run = run_.get();
   run_->thread = QThread::create([this, run] {
+    // The records on every core: each worker an engine of its own made from
+    // the loaded one, their messages gathered in the order of one thread.
+    // The files of a folder one at a time, so that the stop button leaves
+    // every file after the one under way as it was.
+    ParallelConversions parallel;
+    parallel.jobs = UsableCores();
+    parallel.make = [this](Direction direction, MessageSink& sink) {
+      return OwnEngineConversion(engine_, direction == Direction::TokyoToJgd, sink);
+    };
+    parallel.messages = &engineMessages_;
     run->summary = RunConversion(run->request, *run->relay, engine_.TokyoToJgd(), engine_.JgdToTokyo(), &run->observers,
-                                 run->files, run->locks, RunLedger{ledger_.get(), run->relay});
+                                 run->files, run->locks, RunLedger{ledger_.get(), run->relay}, parallel);
   });
   run_->thread->setObjectName(QStringLiteral("runThread"));
   run_->thread->setParent(this);

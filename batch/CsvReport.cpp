@@ -1,6 +1,9 @@
 #include "batch/CsvReport.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "common/NumberText.h"
@@ -28,6 +31,19 @@ constexpr std::string_view kHeader =
 
 // Rows are collected up to this size before they are written.
 constexpr std::size_t kWriteSize = std::size_t{1} << 16;
+// Bytes written after which the system is asked to start writing them to
+// the disk.
+constexpr std::size_t kWriteBackSize = std::size_t{1} << 20;
+
+// True when a field must be quoted: it holds a comma, a quote or a line
+// break. Fields are short: a plain loop is quicker than a search for any of
+// four characters.
+bool NeedsQuotes(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -84,6 +100,8 @@ CsvReport::CsvReport(std::FILE* file, std::filesystem::path path, NumberPattern 
     : file_(file), path_(std::move(path)), pattern_(std::move(pattern)) {
   if (chain) chain_ = *chain;
   steps_ = TellsSteps(chain_);
+  // The pattern's own characters show in every number it writes.
+  numbersPlain_ = !NeedsQuotes(pattern_.Format(-1.5));
   heights_ = chain_.CorrectsHeight();
   for (std::size_t k = 0; k < chain_.grids.size(); ++k) {
     AppendField(Cp932Label("補正ﾊﾟﾗﾒｰﾀﾌｧｲﾙ"));
@@ -113,10 +131,9 @@ CsvReport::~CsvReport() {
 
 namespace {
 
-// One CSV field and its comma, quoted when it holds a comma, a quote or a
-// line break.
+// One CSV field and its comma, quoted when it needs it.
 void AppendCsvField(std::string& out, std::string_view bytes) {
-  if (bytes.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (!NeedsQuotes(bytes)) {
     out.append(bytes);
   } else {
     out += '"';
@@ -128,6 +145,7 @@ void AppendCsvField(std::string& out, std::string_view bytes) {
   }
   out += ',';
 }
+
 
 }  // namespace
 
@@ -147,7 +165,14 @@ void CsvReport::EndRow() {
 
 void CsvReport::Write() {
   if (file_ && !row_.empty() && std::fwrite(row_.data(), 1, row_.size(), file_) != row_.size()) failed_ = true;
+  unsynced_ += row_.size();
   row_.clear();
+  // The report is synced before it takes its name: the disk starts on it
+  // as it grows, so that the sync finds little left to do.
+  if (file_ && unsynced_ >= kWriteBackSize) {
+    StartWriteBack(file_);
+    unsynced_ = 0;
+  }
 }
 
 ReportValues ReportValuesOf(const RecordEvent& event, const NumberPattern& pattern) {
@@ -171,31 +196,116 @@ ReportValues ReportValuesOf(const RecordEvent& event, const NumberPattern& patte
   return values;
 }
 
+namespace {
+
+// Writers of a row at a position with room enough: a field and its comma.
+char* PutPlain(char* p, std::string_view bytes) {
+  if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+  p += bytes.size();
+  *p++ = ',';
+  return p;
+}
+
+char* PutField(char* p, std::string_view bytes) {
+  if (!NeedsQuotes(bytes)) return PutPlain(p, bytes);
+  *p++ = '"';
+  for (const char c : bytes) {
+    if (c == '"') *p++ = '"';
+    *p++ = c;
+  }
+  *p++ = '"';
+  *p++ = ',';
+  return p;
+}
+
+// The most a field of these bytes takes, quoted, with its comma.
+std::size_t FieldRoom(std::string_view bytes) { return 2 * bytes.size() + 3; }
+
+}  // namespace
+
+// The same texts as ReportValuesOf, written straight into a row buffer: the after
+// values as the rewrite wrote them (formatted here only where it did not),
+// the differences formatted in place.
 void CsvReport::OnRecord(const RecordEvent& event) {
-  if (event.file != lastFile_ || lastFileField_.empty()) {
-    lastFile_ = event.file;
-    lastFileField_ = ReportFileText(event.file);
+  // The same file as the row before, as a rule: its bytes are compared
+  // first, the path itself only when they differ.
+  if (event.file.native() != lastFile_.native() || lastFileField_.empty()) {
+    if (event.file != lastFile_ || lastFileField_.empty()) {
+      lastFile_ = event.file;
+      lastFileField_ = ReportFileField(event.file);
+    }
   }
-  const ReportValues values = ReportValuesOf(event, pattern_);
-  AppendField(lastFileField_);
-  AppendField(std::to_string(event.lineNumber));
-  AppendField(event.pointNumber);
-  AppendField(event.pointName);
-  AppendField(values.xBefore);
-  AppendField(values.yBefore);
-  AppendField(values.xAfter);
-  AppendField(values.yAfter);
-  AppendField(values.xDifference);
-  AppendField(values.yDifference);
-  if (heights_) {
-    AppendField(event.heightBefore);
-    AppendField(event.heightAfter);
-  }
-  if (steps_ && event.outcome != RecordOutcome::Unchanged) {
-    AppendField(MethodText(event.method, event.corrections, chain_));
+  const bool unchanged = event.outcome == RecordOutcome::Unchanged;
+  const std::string method = steps_ && !unchanged ? MethodText(event.method, event.corrections, chain_)
+                                                  : std::string(ReportMethodName(event.outcome));
+  const std::string_view xBefore = TrimBlanks(event.xText);
+  const std::string_view yBefore = TrimBlanks(event.yText);
+  constexpr std::size_t kLineNumberRoom = 12;
+  const std::size_t numberRoom = 2 * pattern_.MaxSize() + 3;
+  const std::size_t room = lastFileField_.size() + kLineNumberRoom + FieldRoom(event.pointNumber) +
+                           FieldRoom(event.pointName) + 2 * (FieldRoom(xBefore) + FieldRoom(yBefore)) +
+                           4 * numberRoom + FieldRoom(event.heightBefore) + FieldRoom(event.heightAfter) +
+                           FieldRoom(method) + 2;
+  if (scratch_.size() < room) scratch_.resize(std::max(room, 2 * scratch_.size()));
+  char* p = scratch_.data();
+  p = PutPlain(p, std::string_view(lastFileField_).substr(0, lastFileField_.size() - 1));
+  p = std::to_chars(p, p + kLineNumberRoom, event.lineNumber).ptr;
+  *p++ = ',';
+  p = PutField(p, event.pointNumber);
+  p = PutField(p, event.pointName);
+  p = PutField(p, xBefore);
+  p = PutField(p, yBefore);
+  // A number the pattern writes (at p, as a field), and its text.
+  const auto putNumber = [&](double value, std::string_view written, std::string_view& text) {
+    if (numbersPlain_) {
+      char* const begin = p;
+      if (!written.empty()) {
+        std::memcpy(p, written.data(), written.size());
+        p += written.size();
+      } else {
+        p = pattern_.FormatTo(p, value);
+      }
+      text = std::string_view(begin, static_cast<std::size_t>(p - begin));
+      *p++ = ',';
+    } else {
+      numbers_.resize(pattern_.MaxSize());
+      char* const end = pattern_.FormatTo(numbers_.data(), value);
+      text = std::string_view(numbers_.data(), static_cast<std::size_t>(end - numbers_.data()));
+      p = PutField(p, text);
+    }
+  };
+  if (unchanged) {
+    p = PutField(p, xBefore);
+    p = PutField(p, yBefore);
+    *p++ = ',';
+    *p++ = ',';
   } else {
-    AppendField(ReportMethodName(event.outcome));
+    std::string_view xAfter, yAfter;
+    putNumber(event.xAfter, event.xWritten, xAfter);
+    // The differences of the values as written, so that they agree with the
+    // file to its last digit (the plain reader reads what the general one
+    // reads). Read before the next number may take the scratch buffer.
+    const std::optional<double> xWritten = event.outcome == RecordOutcome::Failed ? std::nullopt : ReadPlainNumber(xAfter);
+    putNumber(event.yAfter, event.yWritten, yAfter);
+    const std::optional<double> yWritten = event.outcome == RecordOutcome::Failed ? std::nullopt : ReadPlainNumber(yAfter);
+    std::string_view ignored;
+    if (xWritten) {
+      putNumber(*xWritten - event.xBefore, {}, ignored);
+    } else {
+      *p++ = ',';
+    }
+    if (yWritten) {
+      putNumber(*yWritten - event.yBefore, {}, ignored);
+    } else {
+      *p++ = ',';
+    }
   }
+  if (heights_) {
+    p = PutField(p, event.heightBefore);
+    p = PutField(p, event.heightAfter);
+  }
+  p = PutField(p, method);
+  row_.append(scratch_.data(), static_cast<std::size_t>(p - scratch_.data()));
   EndRow();
 }
 

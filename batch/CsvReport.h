@@ -65,8 +65,12 @@ class CsvReport final : public RecordObserver {
   bool steps_ = false;    // the method column tells each step
   bool heights_ = false;  // the height columns are there
   std::string row_;           // rows not yet written
+  bool numbersPlain_ = false;  // the pattern's numbers never need quoting
+  std::string numbers_;        // room for a number formatted for a row
+  std::vector<char> scratch_;  // a row written in place, before it joins row_ (never zeroed)
+  std::size_t unsynced_ = 0;   // bytes written since the disk was last asked to start on them
   std::filesystem::path lastFile_;
-  std::string lastFileField_;  // the file column of lastFile_
+  std::string lastFileField_;  // the file column of lastFile_, with its comma
   bool failed_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "batch/BlockRewrite.h"
 #include "batch/RecordRewrite.h"
 #include "common/LineReader.h"
 #include "common/Platform.h"
@@ -377,21 +378,10 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
         unsynced = 0;
       }
     };
-    std::string_view line;
-    std::int32_t i = 0;
-    for (;;) {
-      if ((i & (kStopCheckLines - 1)) == 0 && display.StopRequested()) {
-        stopped = true;
-        break;
-      }
-      if (!reader.Next(line)) break;
-      CountUp(i);
-      if (reader.TooLong()) {
-        problem = TooLongText(path, i);
-        break;
-      }
-      const RecordRewrite record = RewriteRecord(line, *settings.pattern, *settings.conversion, buffer);
-      buffer += "\r\n";
+    // What is done with each rewritten line, in file order, whichever
+    // thread rewrote it; false ends the pass.
+    // text: the line as rewritten (in buffer).
+    const auto take = [&](std::int32_t i, const RecordRewrite& record, std::string_view text) {
       if (record.isRecord) {
         Count(outcome.counts, record);
         if (record.corrections.reached != 0) CountCorrections(outcome.counts, record);
@@ -399,14 +389,54 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
           const RecordFields& f = record.fields;
           const std::string_view heightAfter =
               record.height == HeightOutcome::Corrected ? std::string_view(record.heightAfter) : record.heightText;
-          settings.observer->OnRecord(RecordEvent{path, i, f.pointNumber, f.pointName, f.xText, f.yText, record.xBefore,
-                                                  record.yBefore, record.xAfter, record.yAfter, record.outcome,
-                                                  record.method, record.corrections, record.heightText, heightAfter});
+          RecordEvent event{path, i, f.pointNumber, f.pointName, f.xText, f.yText, record.xBefore,
+                            record.yBefore, record.xAfter, record.yAfter, record.outcome,
+                            record.method, record.corrections, record.heightText, heightAfter};
+          if (record.xWrittenSize != 0) {
+            event.xWritten = text.substr(record.xWrittenAt, record.xWrittenSize);
+            event.yWritten = text.substr(record.xWrittenAt + record.xWrittenSize + 1, record.yWrittenSize);
+          }
+          settings.observer->OnRecord(event);
         }
       }
       if (buffer.size() >= kWriteBlock) flush();
-      if (!problem.empty() || !copyProblem.empty()) break;
-      display.SetLineProgress(0, maximum, i);
+      return problem.empty();
+    };
+    const auto stopBefore = [&](std::int32_t linesDone) {
+      return (linesDone & (kStopCheckLines - 1)) == 0 && display.StopRequested();
+    };
+    if (settings.workers) {
+      OrderedLines lines;
+      lines.stopBefore = stopBefore;
+      lines.take = [&](std::int32_t i, const RecordRewrite& record, std::string_view text) {
+        const std::size_t lineStart = buffer.size();
+        buffer.append(text);
+        return take(i, record, std::string_view(buffer).substr(lineStart));
+      };
+      lines.progress = [&](std::int32_t i) { display.SetLineProgress(0, maximum, i); };
+      lines.tooLong = [&](std::int32_t i) { problem = TooLongText(path, i); };
+      lines.copyFailed = [&] { return !copyProblem.empty(); };
+      stopped = RewriteInBlocks(reader, *settings.pattern, *settings.workers, lines) == BlockPassEnd::Stopped;
+    } else {
+      std::string_view line;
+      std::int32_t i = 0;
+      for (;;) {
+        if (stopBefore(i)) {
+          stopped = true;
+          break;
+        }
+        if (!reader.Next(line)) break;
+        CountUp(i);
+        if (reader.TooLong()) {
+          problem = TooLongText(path, i);
+          break;
+        }
+        const std::size_t lineStart = buffer.size();
+        const RecordRewrite record = RewriteRecord(line, *settings.pattern, *settings.conversion, buffer);
+        buffer += "\r\n";
+        if (!take(i, record, std::string_view(buffer).substr(lineStart)) || !copyProblem.empty()) break;
+        display.SetLineProgress(0, maximum, i);
+      }
     }
     if (problem.empty()) problem = copyProblem;
     if (problem.empty() && !stopped && reader.Failed()) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "batch/ConversionWorkers.h"
 #include "batch/FileOperations.h"
 #include "batch/FolderLocks.h"
 #include "batch/RunDisplay.h"
@@ -58,7 +59,7 @@ class ReplaceWitness {
   virtual void BeforeReplace(const ReplaceFacts& facts) = 0;
 };
 
-// pattern, conversion and display are required; observer and locks may be
+// pattern, conversion (or workers) and display are required; observer and locks may be
 // null (without locks the rewrite takes its own for the file's folders).
 struct RewriteSettings {
   bool deleteBackup = false;
@@ -72,6 +73,10 @@ struct RewriteSettings {
   // The digest of the contents the survey saw: a file that reads
   // otherwise now changed since, and is left as it is. Null: not checked.
   const ContentDigest* surveyed = nullptr;
+  // When given, the records are rewritten in blocks on these workers, with
+  // their conversions (conversion is then not used): the same bytes,
+  // records, messages and order as on one thread.
+  ConversionWorkers* workers = nullptr;
 };
 
 // Rewrites the file, every line through RewriteRecord and ended with CR LF,

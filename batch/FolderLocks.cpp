@@ -22,6 +22,7 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
 
 FolderLocks::Result FolderLocks::Lock(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder.empty() ? std::filesystem::path(".") : folder;
+  const std::lock_guard guard(mutex_);
   FileInfo info;
   if (InspectFile(path, info)) return Result::Unlocked;  // the run's own calls will say what is wrong
   for (const Held& held : held_) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "common/SafeFile.h"
@@ -23,7 +24,8 @@ class FolderLocks {
   // through another path included). A folder newly locked is cleared of the
   // temporary files an interrupted run left there (only names
   // CreateTemporaryFile makes, and only ordinary files): no run can be
-  // writing them while the lock is held.
+  // writing them while the lock is held. Safe to call from several threads
+  // of the run at once.
   Result Lock(const std::filesystem::path& folder);
 
  private:
@@ -31,6 +33,7 @@ class FolderLocks {
     FileInfo folder;
     std::unique_ptr<FolderLock> lock;
   };
+  std::mutex mutex_;
   std::vector<Held> held_;
 };
 

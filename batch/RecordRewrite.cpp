@@ -94,8 +94,10 @@ RecordRewrite RewriteRecord(std::string_view line, const NumberPattern& pattern,
     out.append(line);
     return result;
   }
-  const std::optional<double> x = ParseNumber(result.fields.xText);
-  const std::optional<double> y = ParseNumber(result.fields.yText);
+  // The direct reader of the usual texts, which reads every text as
+  // ParseNumber does.
+  const std::optional<double> x = ReadPlainNumber(result.fields.xText);
+  const std::optional<double> y = ReadPlainNumber(result.fields.yText);
   result.xBefore = x ? *x : kNotANumber;
   result.yBefore = y ? *y : kNotANumber;
   result.xAfter = result.xBefore;
@@ -165,8 +167,12 @@ RecordRewrite RewriteRecord(std::string_view line, const NumberPattern& pattern,
     numbers = heapBuffer.data();
   }
   char* p = pattern.FormatTo(numbers, converted.x);
+  result.xWrittenSize = static_cast<std::uint32_t>(p - numbers);
   *p++ = ',';
+  char* const yText = p;
   p = pattern.FormatTo(p, converted.y);
+  result.yWrittenSize = static_cast<std::uint32_t>(p - yText);
+  result.xWrittenAt = static_cast<std::uint32_t>(result.fields.head.size());
   out.append(result.fields.head);
   out.append(numbers, static_cast<std::size_t>(p - numbers));
   appendTail();

@@ -60,6 +60,11 @@ struct RecordRewrite {
   HeightOutcome height = HeightOutcome::NotCorrected;
   std::string_view heightText;  // the height field as read (within line), in a run with correction grids
   std::string heightAfter;      // the height field as written, when Corrected
+  // Where the X and Y texts written with the pattern lie in what was appended
+  // to out (from the line's first byte there); sizes 0 where none was.
+  std::uint32_t xWrittenAt = 0;
+  std::uint32_t xWrittenSize = 0;
+  std::uint32_t yWrittenSize = 0;  // Y follows X and its comma
 };
 
 // The failure result of a conversion (metres), which a run writes as

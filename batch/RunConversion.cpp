@@ -1,12 +1,18 @@
 #include "batch/RunConversion.h"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "batch/ConversionGuard.h"
+#include "batch/ConversionWorkers.h"
 #include "batch/FileOperations.h"
+#include "batch/FileRecording.h"
 #include "batch/FileRewrite.h"
 #include "batch/FolderListing.h"
 #include "batch/FolderLocks.h"
@@ -138,6 +144,29 @@ struct RunContext {
   const PointConversion& conversion;
   FolderLocks& locks;  // every folder the run writes in, each locked once
   RunLedgerUse& ledger;
+  const ParallelConversions& parallel;
+  std::unique_ptr<ConversionWorkers> workers;  // made for the first file rewritten on several threads
+
+  bool oneThread = false;  // the system gave no threads, or too little memory for them
+
+  // The workers, or none to convert on the run's thread.
+  ConversionWorkers* Workers() {
+    if (oneThread || parallel.jobs <= 1 || !parallel.make || !parallel.messages) return nullptr;
+    if (!workers) {
+      const Direction direction = request.direction;
+      const auto make = [this, direction](MessageSink& messages) { return parallel.make(direction, messages); };
+      try {
+        workers = std::make_unique<ConversionWorkers>(parallel.jobs, make, *parallel.messages);
+      } catch (const std::bad_alloc&) {
+        workers.reset();
+      }
+      if (!workers || workers->Jobs() == 0) {
+        workers.reset();
+        oneThread = true;
+      }
+    }
+    return workers.get();
+  }
 };
 
 // A message shown in the middle of a run, with the default pointer.
@@ -187,16 +216,21 @@ bool ApplyGuard(RunContext& run, std::vector<FileOutcome>& table, RunSummary& su
   return true;
 }
 
-FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines,
-                    const ContentDigest& digest) {
+// The step of one file, the same whichever thread runs it: the rewrite,
+// with the display, observer and conversion of that thread (blocks: the
+// workers for its records, or none).
+FileOutcome ConvertFile(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines,
+                        const ContentDigest& digest, RunDisplay& display, RecordObserver* observer,
+                        const PointConversion& conversion, ConversionWorkers* blocks) {
   RewriteSettings settings;
   settings.deleteBackup = run.request.deleteBackup;
   settings.lineCount = lines;
   settings.pattern = &run.pattern;
-  settings.conversion = &run.conversion;
-  settings.display = &run.display;
-  settings.observer = run.observer;
+  settings.conversion = &conversion;
+  settings.display = &display;
+  settings.observer = observer;
   settings.locks = &run.locks;
+  settings.workers = blocks;
   if (run.ledger.Usable()) {
     settings.witness = &run.ledger;
     settings.surveyed = &digest;
@@ -206,6 +240,50 @@ FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int
   outcome.digest = digest;
   return outcome;
 }
+
+// On the run's thread.
+FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines,
+                    const ContentDigest& digest) {
+  return ConvertFile(run, path, records, lines, digest, run.display, run.observer, run.conversion, run.Workers());
+}
+
+// Files of at most this many lines are converted by a worker each, several
+// at once, and what they did written down for the run's thread; longer ones
+// are converted one at a time in blocks on every worker (their records would
+// make a long recording).
+constexpr std::int32_t kSmallFileLines = 8192;
+
+// A file converted on a worker, its display, report rows and messages
+// written down.
+struct FileTask final : ConversionWorkers::Task {
+  FileTask(RunContext& context, const FileOutcome& entry, const std::atomic<bool>& stop)
+      : run(context),
+        path(entry.path),
+        records(entry.records),
+        lines(entry.lines),
+        digest(entry.digest),
+        recording(stop) {}
+
+  void Run(const PointConversion& conversion, HeldMessages& held) override {
+    held.PassTo(&recording);
+    try {
+      outcome = ConvertFile(run, path, records, lines, digest, recording, run.observer ? &recording : nullptr,
+                            conversion, nullptr);
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    }
+    held.PassTo(nullptr);
+  }
+
+  RunContext& run;
+  const std::filesystem::path path;
+  const std::int32_t records;
+  const std::int32_t lines;
+  const ContentDigest digest;
+  FileRecording recording;
+  FileOutcome outcome;
+  bool outOfMemory = false;
+};
 
 // "変換を中止しました: 2 本のﾌｧｲﾙを変換済み、3 本は変換していません"
 std::string StoppedStatus(std::int32_t converted, std::int32_t notConverted) {
@@ -376,30 +454,91 @@ RunSummary RunFolder(RunContext& run) {
   display.SetBusy(true);
   display.SetFileProgress(0, count + 1, 0);
   display.ShowFileProgress(true);
+
+  // Small files go to the workers ahead of the run, at most two per worker
+  // at a time; the run's thread takes each in its turn and shows what it
+  // did. A stop reaches the workers through stop: a file that has asked
+  // already goes on and stays converted.
+  const auto converts = [](const FileOutcome& entry) {
+    return entry.status == FileStatus::NoRecords && entry.records != 0;
+  };
+  ConversionWorkers* const workers = count > 1 && run.parallel.filesAtOnce ? run.Workers() : nullptr;
+  std::atomic<bool> stop{false};
+  std::vector<std::unique_ptr<FileTask>> tasks(table.size());
+  struct WaitForAll {  // whatever ends the run, no worker writes into a task that is gone
+    ConversionWorkers* workers;
+    std::vector<std::unique_ptr<FileTask>>& tasks;
+    ~WaitForAll() {
+      for (auto& task : tasks) {
+        if (task) workers->Wait(*task);
+      }
+    }
+  } waitForAll{workers, tasks};
+  std::size_t nextAhead = 0;
+  std::size_t ahead = 0;  // tasks given and not yet taken
+  const auto startAhead = [&](std::size_t from) {
+    if (!workers) return;
+    nextAhead = std::max(nextAhead, from);
+    const std::size_t most = 2 * static_cast<std::size_t>(workers->Jobs());
+    while (!stop.load() && nextAhead < table.size() && ahead < most) {
+      const FileOutcome& entry = table[nextAhead];
+      if (converts(entry)) {
+        if (entry.lines > kSmallFileLines) break;  // converted in its turn, in blocks
+        tasks[nextAhead] = std::make_unique<FileTask>(run, entry, stop);
+        workers->Submit(*tasks[nextAhead]);
+        ++ahead;
+      }
+      ++nextAhead;
+    }
+  };
+
   for (std::int32_t i = 1; i <= count; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i - 1);
+    startAhead(k + 1);
     display.SetFileProgress(0, count + 1, i);
-    FileOutcome& entry = table[static_cast<std::size_t>(i - 1)];
-    if (summary.stopped) {
-      if (entry.status == FileStatus::NoRecords && entry.records != 0) entry.status = FileStatus::Stopped;
+    FileOutcome& entry = table[k];
+    FileTask* const task = tasks[k].get();
+    if (summary.stopped && !task) {
+      if (converts(entry)) entry.status = FileStatus::Stopped;
       continue;
     }
-    if (entry.records == 0 || entry.status != FileStatus::NoRecords) {
+    if (!converts(entry)) {
       // Without records, failed in the survey (said above), or another name
       // of a file converted under its first name.
       if (entry.status == FileStatus::Duplicate) ShowProblem(display, entry.notice);
       continue;
     }
-    if (display.StopRequested()) {
-      summary.stopped = true;
-      entry.status = FileStatus::Stopped;
-      continue;
+    bool stopAfter = false;
+    if (!summary.stopped && display.StopRequested()) {
+      stop = true;
+      if (!task) {
+        summary.stopped = true;
+        entry.status = FileStatus::Stopped;
+        continue;
+      }
+      stopAfter = true;  // the worker has begun it
     }
     display.SetStatus(Concat(PathToUtf8(entry.path), run_text::kConverting));
     display.Repaint();
     std::string convertedBefore = std::move(entry.convertedBefore);
-    entry = Rewrite(run, entry.path, entry.records, entry.lines, entry.digest);
+    if (task) {
+      workers->Wait(*task);
+      --ahead;
+      if (task->outOfMemory) throw std::bad_alloc();
+      bool stopSeen = false;
+      task->recording.Replay(display, run.observer, *run.parallel.messages, task->path, stopSeen);
+      if (stopSeen) {  // asked while the worker converted it: the run stops after it
+        stop = true;
+        stopAfter = true;
+      }
+      entry = task->outcome;
+      tasks[k].reset();
+    } else {
+      entry = Rewrite(run, entry.path, entry.records, entry.lines, entry.digest);
+    }
     entry.convertedBefore = std::move(convertedBefore);
     ShowLedgerProblem(run);
+    if (stopAfter) summary.stopped = true;
     if (entry.status == FileStatus::Converted) ++summary.converted;
     if (entry.status == FileStatus::Stopped) summary.stopped = true;
     if (!entry.error.empty()) ShowProblem(display, entry.error);
@@ -439,12 +578,26 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, 
 RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
                          const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
                          FolderLocks& locks) {
-  return RunConversion(request, display, tokyoToJgd, jgdToTokyo, observer, files, locks, RunLedger{});
+  return RunConversion(request, display, tokyoToJgd, jgdToTokyo, observer, files, locks, RunLedger{},
+                       ParallelConversions());
+}
+
+RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
+                         const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
+                         FolderLocks& locks, const ParallelConversions& parallel) {
+  return RunConversion(request, display, tokyoToJgd, jgdToTokyo, observer, files, locks, RunLedger{}, parallel);
 }
 
 RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
                          const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
                          FolderLocks& locks, const RunLedger& ledger) {
+  return RunConversion(request, display, tokyoToJgd, jgdToTokyo, observer, files, locks, ledger,
+                       ParallelConversions());
+}
+
+RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
+                         const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
+                         FolderLocks& locks, const RunLedger& ledger, const ParallelConversions& parallel) {
   RunLedgerUse use(request, ledger);
   use.Open();
   const std::string unreadable = use.TakeProblem();
@@ -456,7 +609,9 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, 
                  OutputPattern(request.digits),
                  request.direction == Direction::TokyoToJgd ? tokyoToJgd : jgdToTokyo,
                  locks,
-                 use};
+                 use,
+                 parallel,
+                 nullptr};
   RunSummary summary = request.target == Target::OneFile ? RunOneFile(run) : RunFolder(run);
   if (use.Recorded()) summary.run = use.Run();
   summary.ledgerProblem = use.Problem();

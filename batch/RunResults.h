@@ -95,6 +95,11 @@ struct RecordEvent {
   CorrectionSteps corrections;
   std::string_view heightBefore;
   std::string_view heightAfter;
+  // The X and Y texts the rewrite wrote with the run's pattern (empty where
+  // it wrote none: the record unchanged, or its texts kept as they were), so
+  // that a report need not format them again.
+  std::string_view xWritten = {};
+  std::string_view yWritten = {};
 };
 
 // Receives every A01 record (also one that could not be taken apart).

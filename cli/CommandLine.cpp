@@ -116,6 +116,12 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
                            "Convert also the files that hold exactly the output of an earlier run from the same "
                            "datum (they are skipped otherwise)");
   AddLedger(*convertCommand, convert.ledgerFolder);
+  convertCommand
+      ->add_option("--jobs", convert.jobs,
+                   "Convert on N threads (default: one per core; 1 converts on the program's own thread); "
+                   "files, report, messages and counts are byte for byte those of one thread")
+      ->check(CLI::Range(1, 256))
+      ->option_text("N");
   convertCommand->add_option("TARGET", convert.target, "A .sim file, or a folder")->required();
 
   RestoreOptions restore;

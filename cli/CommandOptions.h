@@ -20,6 +20,7 @@ struct ConvertOptions {
   std::string target;      // a .sim file or a folder
   bool again = false;      // convert files that already hold an earlier run's output too
   std::string ledgerFolder;  // the ledger of conversions; empty: the user's
+  int jobs = 0;            // worker threads; 0: one per core; the files come out the same for any number
 };
 
 struct PointsOptions {

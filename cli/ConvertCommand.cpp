@@ -154,8 +154,15 @@ int RunConvert(const ConvertOptions& options) {
 
   CatchStopSignals();
   FileOperations files;
-  const RunSummary summary =
-      RunConversion(*request, display, engine.TokyoToJgd(), engine.JgdToTokyo(), report.get(), files, locks, ledgerUse);
+  ParallelConversions parallel;
+  parallel.jobs = options.jobs > 0 ? options.jobs : UsableCores();
+  parallel.filesAtOnce = true;  // a stop (Ctrl+C) ends the run after the files under way
+  parallel.make = [&engine](Direction direction, MessageSink& sink) {
+    return OwnEngineConversion(engine, direction == Direction::TokyoToJgd, sink);
+  };
+  parallel.messages = &messages;
+  const RunSummary summary = RunConversion(*request, display, engine.TokyoToJgd(), engine.JgdToTokyo(), report.get(),
+                                           files, locks, ledgerUse, parallel);
   display.ClearProgress();
   for (const FileOutcome& file : summary.files) {
     if (file.status == FileStatus::AlreadyConverted) {

@@ -69,4 +69,9 @@ std::string LocalTimeText();
 // form or the text is not valid UTF-8.
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 
+// The cores this process may run on (at least 1): those its affinity mask
+// allows where the system has one (taskset, a container's limit), else the
+// machine's.
+int UsableCores();
+
 }  // namespace tenkova

@@ -1,5 +1,6 @@
 #include "datum/CalcMain.h"
 
+#include <memory>
 #include <optional>
 
 #include "datum/CorrectionChain.h"
@@ -258,6 +259,12 @@ PointConversion CalcMain::TokyoToJgd() {
 
 PointConversion CalcMain::JgdToTokyo() {
   return [this](double x, double y) { return ConvertJgdToTokyo(x, y); };
+}
+
+PointConversion OwnEngineConversion(const CalcMain& loaded, bool tokyoToJgd, MessageSink& messages) {
+  auto engine = std::make_shared<CalcMain>(messages, loaded);
+  if (tokyoToJgd) return [engine](double x, double y) { return engine->ConvertTokyoToJgd(x, y); };
+  return [engine](double x, double y) { return engine->ConvertJgdToTokyo(x, y); };
 }
 
 }  // namespace tenkova

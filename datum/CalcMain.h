@@ -110,4 +110,9 @@ class CalcMain {
   std::unique_ptr<State> state_;  // the implementation decides its layout
 };
 
+// A conversion with an engine of its own, made from loaded (as by
+// CalcMain(messages, loaded)) and kept alive by the conversion: Tokyo to
+// JGD2000 or the way back, for one worker thread of a run.
+PointConversion OwnEngineConversion(const CalcMain& loaded, bool tokyoToJgd, MessageSink& messages);
+
 }  // namespace tenkova

@@ -1,0 +1,51 @@
+#pragma once
+// The pass of a file rewrite on several threads: the run's thread reads the
+// lines into blocks, the workers rewrite the blocks' records (RewriteRecord)
+// with conversions of their own, and the run's thread takes the rewritten
+// lines in file order, with the messages the conversions raised shown in
+// their place, so that everything it does is what one thread would do, in
+// the same order: the same stop questions before the same lines, the same
+// line texts, records, messages and progress.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "batch/ConversionWorkers.h"
+#include "batch/RecordRewrite.h"
+#include "common/LineReader.h"
+#include "common/NumberPattern.h"
+
+namespace tenkova {
+
+// The run's side of the pass, called on its thread.
+struct OrderedLines {
+  // Asked before line linesDone + 1 is read, and once more after the last
+  // line; true stops the pass.
+  std::function<bool(std::int32_t linesDone)> stopBefore;
+  // Line lineNumber (from 1), rewritten (its text ends with CR LF); false
+  // ends the pass.
+  std::function<bool(std::int32_t lineNumber, const RecordRewrite& record, std::string_view text)> take;
+  // After line lineNumber was taken, unless the pass ends with it.
+  std::function<void(std::int32_t lineNumber)> progress;
+  // Line lineNumber is longer than the reader takes; the pass ends with it.
+  std::function<void(std::int32_t lineNumber)> tooLong;
+  // True once the bytes read could not all be copied: the pass ends after
+  // the line read last (its reading copied them).
+  std::function<bool()> copyFailed;
+};
+
+// How the pass ended.
+enum class BlockPassEnd {
+  EndOfFile,  // every line read (or the reader failed: see LineReader::Failed)
+  Stopped,    // stopBefore said so
+  Ended,      // take said so, a line was too long, or the copy failed
+};
+
+// Reads every line of reader, rewrites them on workers and hands them to
+// lines in order. Throws std::bad_alloc where one thread would have run out
+// of memory (a worker's is passed on at the line where it happened).
+BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, ConversionWorkers& workers,
+                             const OrderedLines& lines);
+
+}  // namespace tenkova

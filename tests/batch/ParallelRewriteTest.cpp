@@ -1,0 +1,326 @@
+// A run on several threads against the same run on one: for a table of files
+// (line ends CR LF, LF and CR, lines that are no A01 record, records that
+// cannot be taken apart or hold no number, points that fail, fall back, raise
+// messages or have their heights corrected, a last line without its end) the
+// converted files, backups, report rows, engine messages, every call of the
+// display (line bar included) and the counts must be the same, also when the
+// run is stopped part-way and for a folder of such files. The files span
+// several blocks of the parallel pass.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "batch/ConversionWorkers.h"
+#include "batch/CsvReport.h"
+#include "batch/FileOperations.h"
+#include "batch/FolderLocks.h"
+#include "batch/OutputPattern.h"
+#include "batch/RunConversion.h"
+#include "common/LineReader.h"
+#include "common/Platform.h"
+#include "tests/batch/RecordingDisplay.h"
+#include "tests/batch/TestFiles.h"
+
+namespace tenkova {
+namespace {
+
+using testing::ReadBytes;
+using testing::RecordingDisplay;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// The engine's messages in the order shown, also among the display's calls.
+class RecordingSink final : public MessageSink {
+ public:
+  explicit RecordingSink(std::vector<std::string>& calls) : calls_(calls) {}
+  void ShowMessage(std::string_view caption, std::string_view text, MessageIcon) override {
+    shown.push_back(std::string(caption) + ": " + std::string(text));
+    calls_.push_back("engine " + shown.back());
+  }
+  std::vector<std::string> shown;
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
+// A conversion of many outcomes, decided by the point alone (as the engine's
+// results are): x below -1000 fails, y above 1000 falls back, a point with
+// an odd whole x raises a message, every seventh corrects the height; the
+// others go through the grid. It counts its calls, so that a worker's state
+// is its own.
+PointConversion MakeConversion(MessageSink& sink) {
+  auto calls = std::make_shared<long>(0);
+  return [&sink, calls](double x, double y) {
+    ++*calls;
+    if (x < -1000) return ConvertedPoint(kFailedCoordinate, kFailedCoordinate, ConversionMethod::Failed);
+    if (static_cast<long long>(std::floor(x)) % 2 != 0) {
+      sink.ShowMessage("TKY2JGD", "point " + std::to_string(x), MessageIcon::Exclamation);
+    }
+    ConvertedPoint point(x + 0.123456, y - 0.654321,
+                         y > 1000 ? ConversionMethod::Fallback : ConversionMethod::Grid);
+    point.corrections.reached = 1;
+    point.corrections.corrected = static_cast<long long>(std::fabs(y)) % 3 == 0 ? 1 : 0;
+    if (static_cast<long long>(std::fabs(x)) % 7 == 0) {
+      point.corrections.heightCorrected = true;
+      point.corrections.heightShift = 0.0123;
+    }
+    return point;
+  };
+}
+
+struct FileCase {
+  const char* name;
+  const char* lineEnd;
+  int records;
+  bool lastLineEnded;
+};
+
+// A SIMA file of the case's records among other lines.
+std::string SimaText(const FileCase& c, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> metres(-1500, 1500);
+  std::uniform_int_distribution<int> fraction(0, 9999);
+  std::uniform_int_distribution<int> kind(0, 99);
+  const std::string end = c.lineEnd;
+  std::string text = "G00,01,parallel test," + end + "Z00,zone 9," + end + "A00," + end;
+  for (int i = 1; i <= c.records; ++i) {
+    const int k = kind(random);
+    const std::string x = std::to_string(metres(random)) + "." + std::to_string(fraction(random));
+    const std::string y = std::to_string(metres(random)) + "." + std::to_string(fraction(random));
+    if (k == 0) {
+      text += "A01,";  // no comma after it: cannot be taken apart
+    } else if (k == 1) {
+      text += "A01," + std::to_string(i) + ",P,abc," + y + ",1.0,";  // X no number
+    } else if (k == 2) {
+      text += "A01," + std::to_string(i) + ",P,-9999.0000,-9999.0000,1.0,";  // failed already
+    } else if (k == 3) {
+      text += "D00,a line of another kind,";
+    } else if (k == 4) {
+      text += "";  // an empty line
+    } else if (k == 5) {
+      text += "a01," + std::to_string(i) + ",\x93\x5f" + std::to_string(i) + "," + x + "," + y + ",";  // CP932 name
+    } else {
+      text += "A01," + std::to_string(i) + ",P" + std::to_string(i) + "," + x + "," + y + "," +
+              std::to_string(fraction(random)) + ".25,";
+    }
+    text += end;
+  }
+  text += "A99,";
+  if (c.lastLineEnded) text += end;
+  return text;
+}
+
+// What a run leaves and says.
+struct RunTrace {
+  std::vector<std::string> files;  // each file's bytes, then its backup's
+  std::vector<std::string> display;
+  std::vector<std::string> messages;
+  std::string report;
+  std::vector<std::string> counts;
+  bool operator==(const RunTrace&) const = default;
+};
+
+// A display that asks to stop at its n-th stop question (0: never).
+class StoppingDisplay final : public RecordingDisplay {
+ public:
+  explicit StoppingDisplay(int stopAt) : stopAt_(stopAt) {}
+  bool StopRequested() override {
+    calls.push_back("stop?");
+    return ++asked_ == stopAt_;
+  }
+
+ private:
+  int stopAt_;
+  int asked_ = 0;
+};
+
+RunTrace RunOn(const std::vector<std::string>& texts, int jobs, bool folder, int stopAt) {
+  TempFolder temp;
+  std::vector<std::filesystem::path> paths;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    std::string name = std::to_string(k);
+    name.insert(0, 1, 'f');
+    name.append(".sim");
+    paths.push_back(temp / name);
+    WriteBytes(paths.back(), texts[k]);
+  }
+  ConversionRequest request;
+  request.zone = 9;
+  request.digits = 3;
+  request.target = folder ? Target::Folder : Target::OneFile;
+  request.simaPath = paths.front();
+  request.folderPath = temp.path();
+  request.chain.grids.push_back({"quake.par", "header\n", true});
+  StoppingDisplay display(stopAt);
+  RecordingSink sink(display.calls);
+  const PointConversion serial = MakeConversion(sink);
+  ParallelConversions parallel;
+  parallel.jobs = jobs;
+  parallel.filesAtOnce = true;
+  parallel.make = [](Direction, MessageSink& messages) { return MakeConversion(messages); };
+  parallel.messages = &sink;
+  const std::filesystem::path reportPath = temp / "report.csv";
+  std::FILE* reportFile = OpenFile(reportPath, "wb");
+  EXPECT_NE(reportFile, nullptr);
+  CsvReport report(reportFile, reportPath, OutputPattern(request.digits), &request.chain);
+  FileOperations files;
+  FolderLocks locks;
+  const RunSummary summary = RunConversion(request, display, serial, serial, &report, files, locks, parallel);
+  EXPECT_TRUE(report.Finish());
+  RunTrace trace;
+  for (const std::filesystem::path& path : paths) {
+    trace.files.push_back(ReadBytes(path));
+    const std::filesystem::path backup = std::filesystem::path(path).replace_extension(".BAK");
+    trace.files.push_back(std::filesystem::exists(backup) ? ReadBytes(backup) : "(no backup)");
+  }
+  // Paths differ from run to run: the report and texts are compared without
+  // the folder.
+  const std::string folderText = PathToUtf8(temp.path());
+  const auto withoutFolder = [&](std::string text) {
+    std::string kept;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(folderText, from)) != std::string::npos; from = at + folderText.size()) {
+      kept.append(text, from, at - from);
+    }
+    kept.append(text, from, std::string::npos);
+    return kept;
+  };
+  for (const std::string& call : display.calls) trace.display.push_back(withoutFolder(call));
+  trace.messages = sink.shown;
+  trace.report = withoutFolder(ReadBytes(reportPath));
+  for (const FileOutcome& file : summary.files) {
+    const RecordCounts& c = file.counts;
+    trace.counts.push_back(withoutFolder(PathToUtf8(file.path)) + " " + std::to_string(static_cast<int>(file.status)) +
+                           " " + std::to_string(c.grid) + " " + std::to_string(c.fallback) + " " +
+                           std::to_string(c.failed) + " " + std::to_string(c.unchanged) + " " +
+                           std::to_string(c.alreadyFailed) + " " + std::to_string(c.corrections[0].corrected) + " " +
+                           std::to_string(c.corrections[0].outside) + " " + std::to_string(c.heightsCorrected) +
+                           " " + std::to_string(c.heightsNotNumber) + " " + withoutFolder(file.error));
+  }
+  return trace;
+}
+
+constexpr FileCase kCases[] = {
+    {"CR LF, several blocks", "\r\n", 30000, true},
+    {"LF, last line without its end", "\n", 20000, false},
+    {"CR alone", "\r", 17000, true},
+    {"smaller than a block", "\r\n", 500, true},
+    {"exactly two blocks of lines", "\r\n", 8192 * 2 - 4, true},
+};
+
+TEST(ParallelRewrite, OneFileIsTheSameOnAnyNumberOfThreads) {
+  unsigned seed = 1;
+  for (const FileCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> texts{SimaText(c, seed++)};
+    const RunTrace one = RunOn(texts, 1, false, 0);
+    EXPECT_FALSE(one.messages.empty());
+    for (const int jobs : {2, 3, 8}) {
+      SCOPED_TRACE(jobs);
+      const RunTrace many = RunOn(texts, jobs, false, 0);
+      EXPECT_EQ(many.files, one.files);
+      EXPECT_EQ(many.display, one.display);
+      EXPECT_EQ(many.messages, one.messages);
+      EXPECT_EQ(many.report, one.report);
+      EXPECT_EQ(many.counts, one.counts);
+    }
+  }
+}
+
+TEST(ParallelRewrite, StoppedPartWayIsTheSameOnAnyNumberOfThreads) {
+  const std::vector<std::string> texts{SimaText(kCases[0], 7)};
+  // The first question, one inside the first block, one after it, the last.
+  for (const int stopAt : {1, 2, 3, 8}) {
+    SCOPED_TRACE(stopAt);
+    const RunTrace one = RunOn(texts, 1, false, stopAt);
+    EXPECT_EQ(one.files[0], texts[0]);  // stopped: the file as it was
+    const RunTrace many = RunOn(texts, 4, false, stopAt);
+    EXPECT_EQ(many, one);
+  }
+}
+
+TEST(ParallelRewrite, FolderIsTheSameOnAnyNumberOfThreads) {
+  std::vector<std::string> texts;
+  unsigned seed = 11;
+  for (const FileCase& c : kCases) texts.push_back(SimaText(c, seed++));
+  texts.push_back("G00,no records,\r\n");
+  const RunTrace one = RunOn(texts, 1, true, 0);
+  const RunTrace many = RunOn(texts, 4, true, 0);
+  EXPECT_EQ(many.files, one.files);
+  EXPECT_EQ(many.display, one.display);
+  EXPECT_EQ(many.messages, one.messages);
+  EXPECT_EQ(many.report, one.report);
+  EXPECT_EQ(many.counts, one.counts);
+}
+
+// Many small files, converted several at a time, and a long one among them
+// converted in blocks: the same as one after the other.
+TEST(ParallelRewrite, FolderOfSmallFilesIsTheSameOnAnyNumberOfThreads) {
+  std::vector<std::string> texts;
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  for (int k = 0; k < 24; ++k) {
+    const FileCase c{"small", ends[k % 3], 40 + 37 * k, k % 5 != 0};
+    texts.push_back(SimaText(c, 100u + static_cast<unsigned>(k)));
+    if (k == 9) texts.push_back(SimaText(kCases[2], 99));
+    if (k == 15) texts.push_back("G00,no records,\r\n");
+  }
+  const RunTrace one = RunOn(texts, 1, true, 0);
+  for (const int jobs : {3, 8}) {
+    SCOPED_TRACE(jobs);
+    const RunTrace many = RunOn(texts, jobs, true, 0);
+    EXPECT_EQ(many.files, one.files);
+    EXPECT_EQ(many.display, one.display);
+    EXPECT_EQ(many.messages, one.messages);
+    EXPECT_EQ(many.report, one.report);
+    EXPECT_EQ(many.counts, one.counts);
+  }
+}
+
+// Stopped while files are converted several at a time: the run ends after
+// the files under way, each either converted exactly as on one thread or
+// exactly as it was, and the counts say which.
+TEST(ParallelRewrite, FolderStoppedLeavesEveryFileWhole) {
+  std::vector<std::string> texts;
+  for (int k = 0; k < 30; ++k) texts.push_back(SimaText({"small", "\r\n", 200, true}, 300u + static_cast<unsigned>(k)));
+  const RunTrace converted = RunOn(texts, 1, true, 0);
+  // The survey asks once per file; the sixth question after it.
+  const RunTrace stopped = RunOn(texts, 4, true, 30 + 6);
+  int convertedFiles = 0;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const std::string& file = stopped.files[2 * k];
+    const std::string& backup = stopped.files[2 * k + 1];
+    if (file == texts[k]) {
+      EXPECT_EQ(backup, "(no backup)") << k;
+    } else {
+      EXPECT_EQ(file, converted.files[2 * k]) << k;
+      EXPECT_EQ(backup, texts[k]) << k;
+      ++convertedFiles;
+    }
+  }
+  EXPECT_LT(convertedFiles, 30);
+  EXPECT_NE(std::find(stopped.display.begin(), stopped.display.end(),
+                      "status 変換を中止しました: " + std::to_string(convertedFiles) + " 本のﾌｧｲﾙを変換済み、" +
+                          std::to_string(30 - convertedFiles) + " 本は変換していません"),
+            stopped.display.end());
+}
+
+// A line too long for the reader ends the file's pass at that line, with the
+// same message, rows and messages before it.
+TEST(ParallelRewrite, TooLongLineEndsTheSameWay) {
+  std::string text = SimaText(kCases[0], 3);
+  const std::size_t middle = text.find("\r\n", text.size() / 2) + 2;
+  text.insert(middle, std::string(kMaxLineBytes + 10, 'x') + "\r\n");
+  const std::vector<std::string> texts{text};
+  const RunTrace one = RunOn(texts, 1, false, 0);
+  EXPECT_EQ(one.files[0], text);
+  EXPECT_EQ(RunOn(texts, 4, false, 0), one);
+}
+
+}  // namespace
+}  // namespace tenkova
