@@ -2,10 +2,8 @@
 
 #include "common/Platform.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -39,14 +37,35 @@ std::string Quote(const std::string& text) {
 
 }  // namespace
 
+// The test's own files are opened so that no program started meanwhile
+// inherits them: on Windows a program that another thread starts while one
+// of them is open would hold it open as long as it runs, and the shell of a
+// run at the same time then cannot open that file for its redirection
+// ("Sharing violation.", and the program never runs).
+#ifdef _WIN32
+constexpr const char* kReadMode = "rbN";
+constexpr const char* kWriteMode = "wbN";
+#else
+constexpr const char* kReadMode = "rbe";
+constexpr const char* kWriteMode = "wbe";
+#endif
+
 std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  std::FILE* file = OpenFile(path, kReadMode);
+  if (!file) return bytes;
+  char block[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
+  std::fclose(file);
+  return bytes;
 }
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
+  std::FILE* file = OpenFile(path, kWriteMode);
+  if (!file) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
 }
 
 CliResult RunCli(const std::vector<std::string>& arguments, const std::filesystem::path& scratch,
