@@ -42,14 +42,9 @@ std::optional<ContentDigest> Digest(const fs::path& path, FileOperations& files)
   errno = 0;
   std::FILE* file = files.Open(path, "rb");
   if (!file) return std::nullopt;
-  ContentHasher hasher;
-  char block[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) hasher.Add(block, got);
-  const bool failed = std::ferror(file) != 0;
+  std::optional<ContentDigest> digest = DigestOpenFile(file);
   std::fclose(file);
-  if (failed) return std::nullopt;
-  return hasher.Digest();
+  return digest;
 }
 
 // What the checks before the write found.

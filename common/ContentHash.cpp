@@ -41,17 +41,21 @@ void ContentHasher::Add(const void* data, std::size_t size) {
 
 Hash128 ContentHasher::Result() const { return FromXxh(XXH3_128bits_digest(&state_->xxh)); }
 
-std::optional<ContentDigest> DigestFile(const std::filesystem::path& path) {
-  std::FILE* file = OpenFile(path, "rb");
-  if (!file) return std::nullopt;
+std::optional<ContentDigest> DigestOpenFile(std::FILE* file) {
   ContentHasher hasher;
   std::vector<unsigned char> block(kReadBlock);
   std::size_t got;
   while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) hasher.Add(block.data(), got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return std::nullopt;
+  if (std::ferror(file) != 0) return std::nullopt;
   return hasher.Digest();
+}
+
+std::optional<ContentDigest> DigestFile(const std::filesystem::path& path) {
+  std::FILE* file = OpenFile(path, "rb");
+  if (!file) return std::nullopt;
+  std::optional<ContentDigest> digest = DigestOpenFile(file);
+  std::fclose(file);
+  return digest;
 }
 
 std::optional<Hash128> HashFile(const std::filesystem::path& path) {

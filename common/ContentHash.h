@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -62,5 +63,8 @@ class ContentHasher {
 std::optional<Hash128> HashFile(const std::filesystem::path& path);
 // The same with the file's length.
 std::optional<ContentDigest> DigestFile(const std::filesystem::path& path);
+// The digest of what remains of an open file, read to its end (the file
+// stays open); none when a read fails.
+std::optional<ContentDigest> DigestOpenFile(std::FILE* file);
 
 }  // namespace tenkova
