@@ -24,7 +24,9 @@ constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
 struct Block final : ConversionWorkers::Task {
   const NumberPattern* pattern = nullptr;
+  const LineProducts* products = nullptr;
   // Read by the run's thread.
+  std::int32_t firstLine = 0;         // the number of the block's first line (from 1)
   std::string input;                  // the lines one after another
   std::vector<std::size_t> lineEnds;  // where each line ends in input
   std::size_t tooLong = kNone;        // the line longer than the reader takes (the block's last)
@@ -34,6 +36,8 @@ struct Block final : ConversionWorkers::Task {
   std::vector<std::size_t> outEnds;   // where each line ends in out
   std::vector<RecordRewrite> records;  // one per line
   std::vector<HeldMessage> messages;  // in line order
+  RowBytes made;                      // what products made of the lines
+  std::vector<std::size_t> madeEnds;  // where each line's ends in made
   std::size_t outOfMemory = kNone;    // the line at which the worker ran out of memory
 
   void Clear() {
@@ -47,6 +51,8 @@ struct Block final : ConversionWorkers::Task {
     out.clear();
     outEnds.clear();
     messages.clear();
+    made.Clear();
+    madeEnds.clear();
     outOfMemory = kNone;
     held.HoldInto(&messages);
     std::size_t k = 0;
@@ -54,6 +60,7 @@ struct Block final : ConversionWorkers::Task {
       records.resize(lineEnds.size());
       outEnds.reserve(lineEnds.size());
       out.reserve(input.size() + input.size() / 4 + 2 * lineEnds.size());
+      if (products) madeEnds.reserve(lineEnds.size());
       std::size_t begin = 0;
       for (; k < lineEnds.size(); ++k) {
         const std::string_view line(input.data() + begin, lineEnds[k] - begin);
@@ -62,15 +69,28 @@ struct Block final : ConversionWorkers::Task {
           records[k] = RecordRewrite();
         } else {
           held.SetLine(k);
+          const std::size_t lineStart = out.size();
           records[k] = RewriteRecord(line, *pattern, conversion, out);
+          if (products) {
+            const std::string_view text(out.data() + lineStart, out.size() - lineStart);
+            products->Make(LineNumber(k), records[k], text, made);
+          }
           out += "\r\n";
         }
         outEnds.push_back(out.size());
+        if (products) madeEnds.push_back(made.Size());
       }
     } catch (const std::bad_alloc&) {
       outOfMemory = k;
     }
     held.HoldInto(nullptr);
+  }
+
+  // The number of line k (from 0) of the block, as the run's thread counts
+  // it (it stops at the largest).
+  std::int32_t LineNumber(std::size_t k) const {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    return k >= static_cast<std::size_t>(kMost - firstLine) ? kMost : firstLine + static_cast<std::int32_t>(k);
   }
 };
 
@@ -81,6 +101,7 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
   std::deque<std::unique_ptr<Block>> inFlight;
   std::vector<std::unique_ptr<Block>> spare;
   bool readingDone = false;
+  std::int32_t linesRead = 0;  // as the run's thread counts them (it stops at the largest)
 
   // The next block of lines, given to a worker; none at the end of the file.
   const auto readBlock = [&]() {
@@ -93,6 +114,8 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
       block->Clear();
     }
     block->pattern = &pattern;
+    block->products = lines.products;
+    block->firstLine = linesRead < std::numeric_limits<std::int32_t>::max() ? linesRead + 1 : linesRead;
     std::string_view line;
     while (block->lineEnds.size() < kBlockLines && block->input.size() < kBlockBytes) {
       if (!reader.Next(line)) {
@@ -114,6 +137,9 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
       }
     }
     if (block->lineEnds.empty()) return;
+    const std::size_t count = block->lineEnds.size();
+    const auto room = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - linesRead);
+    linesRead = count >= room ? std::numeric_limits<std::int32_t>::max() : linesRead + static_cast<std::int32_t>(count);
     inFlight.push_back(std::move(block));
     workers.Submit(*inFlight.back());
   };
@@ -131,6 +157,13 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
   const std::size_t most = kBlocksPerWorker * static_cast<std::size_t>(workers.Jobs());
   while (!readingDone && inFlight.size() < most) readBlock();
 
+  // What was made of the block's first `taken` lines goes to the run.
+  const auto handMade = [&lines](Block& block, std::size_t taken) {
+    if (!lines.products || taken == 0) return;
+    block.made.Shorten(block.madeEnds[taken - 1]);
+    lines.takeMade(block.made);
+  };
+
   MessageSink& messages = workers.Messages();
   std::int32_t done = 0;  // lines taken
   while (!inFlight.empty()) {
@@ -139,23 +172,33 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
     std::size_t nextMessage = 0;
     std::size_t begin = 0;
     for (std::size_t k = 0; k < block.lineEnds.size(); ++k) {
-      if (lines.stopBefore(done)) return BlockPassEnd::Stopped;
+      if (lines.stopBefore(done)) {
+        handMade(block, k);
+        return BlockPassEnd::Stopped;
+      }
       if (done < std::numeric_limits<std::int32_t>::max()) ++done;
       if (k == block.tooLong) {
+        handMade(block, k);
         lines.tooLong(done);
         return BlockPassEnd::Ended;
       }
-      if (k == block.outOfMemory) throw std::bad_alloc();
+      if (k == block.outOfMemory) {
+        handMade(block, k);
+        throw std::bad_alloc();
+      }
       for (; nextMessage < block.messages.size() && block.messages[nextMessage].line == k; ++nextMessage) {
         const HeldMessage& message = block.messages[nextMessage];
         messages.ShowMessage(message.caption, message.text, message.icon);
       }
       const std::string_view text(block.out.data() + begin, block.outEnds[k] - begin);
       begin = block.outEnds[k];
-      if (!lines.take(done, block.records[k], text)) return BlockPassEnd::Ended;
-      if (block.copyFailed && k + 1 == block.lineEnds.size()) return BlockPassEnd::Ended;
+      if (!lines.take(done, block.records[k], text) || (block.copyFailed && k + 1 == block.lineEnds.size())) {
+        handMade(block, k + 1);
+        return BlockPassEnd::Ended;
+      }
       lines.progress(done);
     }
+    handMade(block, block.lineEnds.size());
     spare.push_back(std::move(inFlight.front()));
     inFlight.pop_front();
     if (!readingDone) readBlock();
