@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
+#include "common/FixedDecimals.h"
 #include "common/NumberText.h"
 #include "common/Platform.h"
 #include "common/SafeFile.h"
@@ -233,13 +235,30 @@ std::size_t FieldRoom(std::string_view bytes) { return 2 * bytes.size() + 3; }
 
 }  // namespace
 
+// The value of the text the pattern wrote for value, as a reader reads it:
+// where the pattern's direct path wrote n / 10^d (DirectDigits), that
+// decimal's nearest double (ScaledDown), without reading the text again;
+// otherwise the plain reader's reading of it (which reads what the general
+// one reads).
+std::optional<double> CsvReport::WrittenValue(double value, std::string_view text) const {
+  constexpr std::uint64_t kExactBelow = std::uint64_t{1} << 53;
+  std::uint64_t n = 0;
+  if (pattern_.DirectDigits(value, n) && n != 0 && n < kExactBelow) {
+    const double magnitude = ScaledDown(n, pattern_.Decimals());
+    return value < 0 ? -magnitude : magnitude;
+  }
+  return ReadPlainNumber(text);
+}
+
 // The same texts as ReportValuesOf, written straight into a row: the after
 // values as the rewrite wrote them (formatted here only where it did not),
 // the differences formatted in place.
 void CsvReport::AppendRow(const RecordEvent& event, std::string_view fileField, RowBytes& out) const {
   const bool unchanged = event.outcome == RecordOutcome::Unchanged;
-  const std::string method = steps_ && !unchanged ? MethodText(event.method, event.corrections, chain_)
-                                                  : std::string(ReportMethodName(event.outcome));
+  // The method column: each step, or one of the plain names, which never
+  // need quotes.
+  const std::string steps = steps_ && !unchanged ? MethodText(event.method, event.corrections, chain_) : std::string();
+  const std::string_view method = steps_ && !unchanged ? std::string_view(steps) : ReportMethodName(event.outcome);
   const std::string_view xBefore = TrimBlanks(event.xText);
   const std::string_view yBefore = TrimBlanks(event.yText);
   constexpr std::size_t kLineNumberRoom = 12;
@@ -295,9 +314,10 @@ void CsvReport::AppendRow(const RecordEvent& event, std::string_view fileField, 
     // The differences of the values as written, so that they agree with the
     // file to its last digit (the plain reader reads what the general one
     // reads). Read before the next number may take the number buffer.
-    const std::optional<double> xWritten = event.outcome == RecordOutcome::Failed ? std::nullopt : ReadPlainNumber(xAfter);
+    const bool failed = event.outcome == RecordOutcome::Failed;
+    const std::optional<double> xWritten = failed ? std::nullopt : WrittenValue(event.xAfter, xAfter);
     putNumber(event.yAfter, event.yWritten, yAfter);
-    const std::optional<double> yWritten = event.outcome == RecordOutcome::Failed ? std::nullopt : ReadPlainNumber(yAfter);
+    const std::optional<double> yWritten = failed ? std::nullopt : WrittenValue(event.yAfter, yAfter);
     std::string_view ignored;
     if (xWritten) {
       putNumber(*xWritten - event.xBefore, {}, ignored);
@@ -314,7 +334,7 @@ void CsvReport::AppendRow(const RecordEvent& event, std::string_view fileField, 
     p = PutField(p, event.heightBefore);
     p = PutField(p, event.heightAfter);
   }
-  p = PutField(p, method);
+  p = steps_ && !unchanged ? PutField(p, method) : PutPlain(p, method);
   p[-1] = '\r';  // the row ends with its last field: CR LF for its comma
   *p++ = '\n';
   out.Keep(p);

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,7 @@ class CsvReport final : public RecordObserver, public RecordRows {
   // Appends the record's row to out; fileField: the file column with its
   // comma (ReportFileField). Called on any thread.
   void AppendRow(const RecordEvent& event, std::string_view fileField, RowBytes& out) const;
+  std::optional<double> WrittenValue(double value, std::string_view text) const;
   bool DropRows(const std::vector<std::filesystem::path>& dropFiles);
   void AppendField(std::string_view bytes);
   void EndRow();
