@@ -1,5 +1,5 @@
 # The parallel runs under ThreadSanitizer: the points filter's and convert's
-# (--jobs), and the batch rewrite's blocks. The tests run the instrumented
+# (--jobs), the batch rewrite's blocks and the report's rows made on them. The tests run the instrumented
 # binaries, and a race report (on stderr, with exit status 66) fails the test
 # that caused it or makes the parallel run differ from the single-thread one.
 set -euo pipefail
@@ -11,4 +11,4 @@ cmake --build build/tsan-cli -j "$jobs" --target tenkova-cli cli_tests batch_tes
 export TSAN_OPTIONS=halt_on_error=1:exitcode=66
 build/tsan-cli/tests/cli/cli_tests --gtest_brief=1 \
   --gtest_filter='PointsCommandTest.*:SafeSaveCli.Parallel*:ConvertJobsTest.*'
-build/tsan-cli/tests/batch/batch_tests --gtest_brief=1 --gtest_filter='ParallelRewrite.*'
+build/tsan-cli/tests/batch/batch_tests --gtest_brief=1 --gtest_filter='ParallelRewrite.*:CsvReportTest.*'
