@@ -37,7 +37,7 @@ struct Block final : ConversionWorkers::Task {
   std::vector<RecordRewrite> records;  // one per line
   std::vector<HeldMessage> messages;  // in line order
   RowBytes made;                      // what products made of the lines
-  std::vector<std::size_t> madeEnds;  // where each line's ends in made
+  std::vector<std::size_t> madeEnds;  // where what each line made ends in made
   std::size_t outOfMemory = kNone;    // the line at which the worker ran out of memory
 
   void Clear() {

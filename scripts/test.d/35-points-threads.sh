@@ -1,5 +1,6 @@
 # The parallel runs under ThreadSanitizer: the points filter's and convert's
-# (--jobs), the batch rewrite's blocks and the report's rows made on them. The tests run the instrumented
+# (--jobs), the batch rewrite's blocks and the report's rows made on them
+# and written on a thread of their own. The tests run the instrumented
 # binaries, and a race report (on stderr, with exit status 66) fails the test
 # that caused it or makes the parallel run differ from the single-thread one.
 set -euo pipefail
