@@ -22,6 +22,7 @@ constexpr std::size_t kWriteBackSize = std::size_t{1} << 20;
 
 ReportWriter::ReportWriter(std::FILE* file) : file_(file) {
   if (!file_) return;
+  spent_.reserve(kMostSpent);  // the writing thread never allocates (nothing there may throw)
   try {
     thread_ = std::thread([this] { Work(); });
   } catch (const std::system_error&) {
