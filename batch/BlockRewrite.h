@@ -33,6 +33,13 @@ struct OrderedLines {
   // True once the bytes read could not all be copied: the pass ends after
   // the line read last (its reading copied them).
   std::function<bool()> copyFailed;
+  // False when take needs no more of a record than its counts: then the
+  // record it is given holds isRecord, alreadyFailed, outcome, method,
+  // corrections and height as the rewrite made them, and nothing else
+  // (no fields, numbers or texts). The workers then hand over a few bytes
+  // per line instead of the whole record, which keeps the memory traffic
+  // between the cores small.
+  bool wholeRecords = true;
 };
 
 // How the pass ended.

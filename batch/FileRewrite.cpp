@@ -416,6 +416,7 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
       lines.progress = [&](std::int32_t i) { display.SetLineProgress(0, maximum, i); };
       lines.tooLong = [&](std::int32_t i) { problem = TooLongText(path, i); };
       lines.copyFailed = [&] { return !copyProblem.empty(); };
+      lines.wholeRecords = settings.observer != nullptr;  // only the observer looks beyond the counts
       stopped = RewriteInBlocks(reader, *settings.pattern, *settings.workers, lines) == BlockPassEnd::Stopped;
     } else {
       std::string_view line;
