@@ -140,7 +140,9 @@ class StoppingDisplay final : public RecordingDisplay {
   int asked_ = 0;
 };
 
-RunTrace RunOn(const std::vector<std::string>& texts, int jobs, bool folder, int stopAt) {
+// withReport: the run writes a report (an observer of every record);
+// without it the workers hand back only what the counts need.
+RunTrace RunOn(const std::vector<std::string>& texts, int jobs, bool folder, int stopAt, bool withReport = true) {
   TempFolder temp;
   std::vector<std::filesystem::path> paths;
   for (std::size_t k = 0; k < texts.size(); ++k) {
@@ -171,7 +173,8 @@ RunTrace RunOn(const std::vector<std::string>& texts, int jobs, bool folder, int
   CsvReport report(reportFile, reportPath, OutputPattern(request.digits), &request.chain);
   FileOperations files;
   FolderLocks locks;
-  const RunSummary summary = RunConversion(request, display, serial, serial, &report, files, locks, parallel);
+  const RunSummary summary =
+      RunConversion(request, display, serial, serial, withReport ? &report : nullptr, files, locks, parallel);
   EXPECT_TRUE(report.Finish());
   RunTrace trace;
   for (const std::filesystem::path& path : paths) {
@@ -219,16 +222,19 @@ TEST(ParallelRewrite, OneFileIsTheSameOnAnyNumberOfThreads) {
   for (const FileCase& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> texts{SimaText(c, seed++)};
-    const RunTrace one = RunOn(texts, 1, false, 0);
-    EXPECT_FALSE(one.messages.empty());
-    for (const int jobs : {2, 3, 8}) {
-      SCOPED_TRACE(jobs);
-      const RunTrace many = RunOn(texts, jobs, false, 0);
-      EXPECT_EQ(many.files, one.files);
-      EXPECT_EQ(many.display, one.display);
-      EXPECT_EQ(many.messages, one.messages);
-      EXPECT_EQ(many.report, one.report);
-      EXPECT_EQ(many.counts, one.counts);
+    for (const bool withReport : {true, false}) {
+      SCOPED_TRACE(withReport ? "with a report" : "without a report");
+      const RunTrace one = RunOn(texts, 1, false, 0, withReport);
+      EXPECT_FALSE(one.messages.empty());
+      for (const int jobs : {2, 3, 8}) {
+        SCOPED_TRACE(jobs);
+        const RunTrace many = RunOn(texts, jobs, false, 0, withReport);
+        EXPECT_EQ(many.files, one.files);
+        EXPECT_EQ(many.display, one.display);
+        EXPECT_EQ(many.messages, one.messages);
+        EXPECT_EQ(many.report, one.report);
+        EXPECT_EQ(many.counts, one.counts);
+      }
     }
   }
 }
