@@ -8,6 +8,7 @@
 #include "datum/DatumShift.h"
 #include "datum/EllipsoidTable.h"
 #include "datum/GridCache.h"
+#include "datum/GridLookup.h"
 #include "datum/GridParameterTable.h"
 #include "datum/LoadParameterFile.h"
 #include "projection/LatLon2XY.h"
@@ -43,7 +44,10 @@ struct CalcMain::State {
     jgdZone = MakeZoneProjection(ellipsoids[DatumIndex::Jgd2000], zone);
   }
 
-  ShiftContext Context() { return {*grid, ellipsoids, text, messages}; }
+  // This engine's copy of the grid's values by mesh, for its lookups.
+  GridValueBlocks gridValues;
+
+  ShiftContext Context() { return {*grid, ellipsoids, text, messages, &gridValues}; }
 
   ConvertedPoint CorrectOnly(double x, double y, bool there);
 };
@@ -69,6 +73,7 @@ LoadResult CalcMain::LoadParameterFile(const std::filesystem::path& path) {
     return result;
   }
   state_->grid = std::move(load.table);
+  state_->gridValues.Reset();
   state_->ellipsoids.Define();
   state_->Prepare();
   result.ok = true;

@@ -12,6 +12,75 @@ double InterpolateBilinear(double sw, double se, double nw, double ne, double x,
   return ((sw + a * x) + b * y) + (c * x) * y;
 }
 
+void GridValueBlocks::Reset() {
+  table_ = nullptr;
+  blocks_.clear();
+}
+
+const GridValueBlocks::Block& GridValueBlocks::BlockFor(const GridParameterTable& table, std::int32_t number) {
+  std::unique_ptr<Block>& at = blocks_[static_cast<std::size_t>(number)];
+  if (!at) {
+    auto block = std::make_unique<Block>();
+    for (std::uint32_t place = 0; place < kMeshesPerFirstOrder; ++place) {
+      std::int32_t row = -1;
+      const Kind kind = table.EntryAt(number, place, row);
+      block->kinds[place] = kind;
+      block->values[place] = kind == Kind::One ? GridParameterTable::Shift{table.dB(row), table.dL(row)}
+                                               : GridParameterTable::Shift{0, 0};
+    }
+    at = std::move(block);
+  }
+  return *at;
+}
+
+std::optional<GridShift> LookupGridShift(const GridParameterTable& table, GridValueBlocks& blocks, double lat,
+                                         double lon) {
+  if (!(lat >= kTerritorySouth && lat <= kTerritoryNorth && lon >= kTerritoryWest && lon <= kTerritoryEast)) {
+    return NoGridValue;
+  }
+  if (blocks.table_ != &table) {
+    blocks.Reset();
+    blocks.table_ = &table;
+    blocks.blocks_.resize(static_cast<std::size_t>(table.BlockCount()));
+  }
+  const MeshPosition base = LatLon2MeshCode(lat, lon);
+  const auto neighbours = NeighbourMeshCodes(base);
+  // Inside the territory every position here is laid out as a mesh (second-
+  // order digits 0 to 7), and its parts are those the table splits its code
+  // into. A code no row holds ends the lookup whatever the search's start
+  // (FindRow gives -1 for it from any row); one held by a single row has
+  // that row's value whatever the start.
+  const MeshPosition* const corners[4] = {&base, &neighbours[0], &neighbours[1], &neighbours[2]};
+  GridParameterTable::Shift corner[4];
+  bool several = false;
+  std::int32_t firstOrder = -1;
+  const GridValueBlocks::Block* block = nullptr;
+  for (int k = 0; k < 4; ++k) {
+    const MeshPosition& mesh = *corners[k];
+    if (mesh.FirstOrder != firstOrder) {
+      firstOrder = mesh.FirstOrder;
+      const std::int32_t number = table.BlockOf(static_cast<std::uint32_t>(firstOrder));
+      if (number < 0) return NoGridValue;
+      block = &blocks.BlockFor(table, number);
+    }
+    const std::uint32_t place = PlaceInFirstOrderMesh({static_cast<std::uint32_t>(mesh.FirstOrder),
+                                                       static_cast<std::uint32_t>(mesh.SecondOrder),
+                                                       static_cast<std::uint32_t>(mesh.ThirdOrder)});
+    const GridParameterTable::EntryKind kind = block->kinds[place];
+    if (kind == GridParameterTable::EntryKind::None) return NoGridValue;
+    if (kind == GridParameterTable::EntryKind::Several) several = true;
+    corner[k] = block->values[place];
+  }
+  if (several) return LookupGridShift(table, lat, lon);
+
+  const double x = base.LonFraction;
+  const double y = base.LatFraction;
+  GridShift shift;
+  shift.dB = InterpolateBilinear(corner[0].dB, corner[1].dB, corner[2].dB, corner[3].dB, x, y);
+  shift.dL = InterpolateBilinear(corner[0].dL, corner[1].dL, corner[2].dL, corner[3].dL, x, y);
+  return shift;
+}
+
 std::optional<GridShift> LookupGridShift(const GridParameterTable& table, double lat, double lon) {
   if (!(lat >= kTerritorySouth && lat <= kTerritoryNorth && lon >= kTerritoryWest && lon <= kTerritoryEast)) {
     return NoGridValue;
