@@ -40,9 +40,9 @@ struct ShiftContext {
   const EllipsoidTable& ellipsoids;
   const SlotText& text;
   MessageSink& messages;
-  // The engine's copy of the grid's values by mesh (faster lookups, the
-  // same values); none: the table alone.
-  GridValueBlocks* blocks = nullptr;
+  // The grid's values by mesh (faster lookups, the same values); none: the
+  // table alone.
+  const GridValueBlocks* blocks = nullptr;
 };
 
 // Reads LatTokyo, LonTokyo; writes LatJgd, LonJgd ("#0" degrees). An empty

@@ -12,36 +12,41 @@ double InterpolateBilinear(double sw, double se, double nw, double ne, double x,
   return ((sw + a * x) + b * y) + (c * x) * y;
 }
 
-void GridValueBlocks::Reset() {
-  table_ = nullptr;
-  blocks_.clear();
+GridValueBlocks::GridValueBlocks(const GridParameterTable& table)
+    : table_(table),
+      count_(static_cast<std::size_t>(table.BlockCount())),
+      blocks_(std::make_unique<std::atomic<const Block*>[]>(count_)) {
+  for (std::size_t k = 0; k < count_; ++k) blocks_[k].store(nullptr, std::memory_order_relaxed);
 }
 
-const GridValueBlocks::Block& GridValueBlocks::BlockFor(const GridParameterTable& table, std::int32_t number) {
-  std::unique_ptr<Block>& at = blocks_[static_cast<std::size_t>(number)];
-  if (!at) {
-    auto block = std::make_unique<Block>();
-    for (std::uint32_t place = 0; place < kMeshesPerFirstOrder; ++place) {
-      std::int32_t row = -1;
-      const Kind kind = table.EntryAt(number, place, row);
-      block->kinds[place] = kind;
-      block->values[place] = kind == Kind::One ? GridParameterTable::Shift{table.dB(row), table.dL(row)}
-                                               : GridParameterTable::Shift{0, 0};
-    }
-    at = std::move(block);
+GridValueBlocks::~GridValueBlocks() {
+  for (std::size_t k = 0; k < count_; ++k) delete blocks_[k].load(std::memory_order_relaxed);
+}
+
+const GridValueBlocks::Block& GridValueBlocks::BlockFor(std::int32_t number) const {
+  std::atomic<const Block*>& at = blocks_[static_cast<std::size_t>(number)];
+  if (const Block* made = at.load(std::memory_order_acquire)) return *made;
+  auto block = std::make_unique<Block>();
+  for (std::uint32_t place = 0; place < kMeshesPerFirstOrder; ++place) {
+    std::int32_t row = -1;
+    const Kind kind = table_.EntryAt(number, place, row);
+    block->kinds[place] = kind;
+    block->values[place] = kind == Kind::One ? GridParameterTable::Shift{table_.dB(row), table_.dL(row)}
+                                             : GridParameterTable::Shift{0, 0};
   }
-  return *at;
+  // Another thread may have made it meanwhile: the first one made stays.
+  const Block* expected = nullptr;
+  if (at.compare_exchange_strong(expected, block.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
+    return *block.release();
+  }
+  return *expected;
 }
 
-std::optional<GridShift> LookupGridShift(const GridParameterTable& table, GridValueBlocks& blocks, double lat,
+std::optional<GridShift> LookupGridShift(const GridParameterTable& table, const GridValueBlocks& blocks, double lat,
                                          double lon) {
+  if (&table != &blocks.table_) return LookupGridShift(table, lat, lon);
   if (!(lat >= kTerritorySouth && lat <= kTerritoryNorth && lon >= kTerritoryWest && lon <= kTerritoryEast)) {
     return NoGridValue;
-  }
-  if (blocks.table_ != &table) {
-    blocks.Reset();
-    blocks.table_ = &table;
-    blocks.blocks_.resize(static_cast<std::size_t>(table.BlockCount()));
   }
   const MeshPosition base = LatLon2MeshCode(lat, lon);
   const auto neighbours = NeighbourMeshCodes(base);
@@ -61,7 +66,7 @@ std::optional<GridShift> LookupGridShift(const GridParameterTable& table, GridVa
       firstOrder = mesh.FirstOrder;
       const std::int32_t number = table.BlockOf(static_cast<std::uint32_t>(firstOrder));
       if (number < 0) return NoGridValue;
-      block = &blocks.BlockFor(table, number);
+      block = &blocks.BlockFor(number);
     }
     const std::uint32_t place = PlaceInFirstOrderMesh({static_cast<std::uint32_t>(mesh.FirstOrder),
                                                        static_cast<std::uint32_t>(mesh.SecondOrder),
