@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "batch/BlockRewrite.h"
+#include "batch/ChunkCount.h"
 #include "batch/RecordRewrite.h"
 #include "common/LineReader.h"
 #include "common/Platform.h"
@@ -30,6 +31,10 @@ constexpr std::int32_t kStopCheckLines = 4096;
 // Names tried for the backup before giving up: each try moves aside what
 // another program put there since the last one.
 constexpr int kBackupPlacings = 8;
+// Bytes the survey reads at a time when it counts on workers: no more than
+// the longest line a reader takes (a line inside one chunk is never too
+// long), enough to keep the workers busy between two hand-overs.
+constexpr std::size_t kSurveyChunk = kMaxLineBytes;
 
 std::error_code LastError() { return std::error_code(errno ? errno : EIO, std::generic_category()); }
 
@@ -143,13 +148,34 @@ struct OpenedFile {
 
 }  // namespace
 
-RecordTally CountRecords(const fs::path& path, FileOperations& files, bool hash) {
+RecordTally CountRecords(const fs::path& path, FileOperations& files, bool hash, ConversionWorkers* workers) {
   RecordTally tally;
   errno = 0;
   std::FILE* file = files.Open(path, "rb");
   if (!file) {
     tally.error = Text(path) + " を読み込めません" + Reason(LastError());
     return tally;
+  }
+  if (workers) {
+    // Counted on the workers; anything out of the ordinary (a line too
+    // long, a failing read, too little memory) is counted again below from
+    // the start, which names it as ever.
+    std::optional<ContentHasher> chunkHasher;
+    if (hash) chunkHasher.emplace();
+    ChunkCount count;
+    try {
+      count = CountLinesInChunks(file, *workers, chunkHasher ? &*chunkHasher : nullptr, kSurveyChunk, kMaxLineBytes);
+    } catch (const std::bad_alloc&) {
+      count.complete = false;
+    }
+    if (count.complete) {
+      tally.lines = count.lines;
+      tally.records = count.records;
+      if (chunkHasher) tally.digest = chunkHasher->Digest();
+      std::fclose(file);
+      return tally;
+    }
+    std::rewind(file);
   }
   LineReader reader(file);
   std::optional<ContentHasher> hasher;

@@ -12,8 +12,6 @@
 
 namespace tenkova {
 
-namespace {
-
 // The first CR or LF in data[from, end), or end. Sixteen bytes at a time
 // where the processor compares them at once (SSE2, every x86-64), then
 // eight at a time in a word: a byte equal to c becomes zero in word ^ c, and
@@ -44,8 +42,6 @@ std::size_t FindLineEnd(const char* data, std::size_t from, std::size_t end) {
   while (i < end && data[i] != '\r' && data[i] != '\n') ++i;
   return i;
 }
-
-}  // namespace
 
 LineReader::LineReader(std::FILE* file, std::size_t bufferSize, std::size_t maxLine)
     : file_(file), buffer_(bufferSize < 16 ? 16 : bufferSize), maxLine_(maxLine < 1 ? 1 : maxLine) {}
