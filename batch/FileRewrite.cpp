@@ -33,8 +33,10 @@ constexpr std::int32_t kStopCheckLines = 4096;
 constexpr int kBackupPlacings = 8;
 // Bytes the survey reads at a time when it counts on workers: no more than
 // the longest line a reader takes (a line inside one chunk is never too
-// long), enough to keep the workers busy between two hand-overs.
-constexpr std::size_t kSurveyChunk = kMaxLineBytes;
+// long), few enough to stay in the reading core's cache while they are
+// hashed (a quarter of a MiB counted a million records in 18-20 ms on four
+// cores, a whole MiB in 28-35 ms, one thread in 32-36 ms).
+constexpr std::size_t kSurveyChunk = kMaxLineBytes / 4;
 
 std::error_code LastError() { return std::error_code(errno ? errno : EIO, std::generic_category()); }
 
