@@ -200,6 +200,7 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
       if (block.copyFailed && k + 1 == block.lineEnds.size()) return BlockPassEnd::Ended;
       lines.progress(done);
     }
+    if (lines.blockTaken) lines.blockTaken();
     spare.push_back(std::move(inFlight.front()));
     inFlight.pop_front();
     if (!readingDone) readBlock();

@@ -392,19 +392,23 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
     std::string buffer;
     buffer.reserve(2 * kWriteBlock);
     std::size_t unsynced = 0;
-    auto flush = [&]() {
-      if (convertedHash) convertedHash->Add(buffer.data(), buffer.size());
+    // Hands bytes of the converted contents to the system, in one write.
+    auto write = [&](const char* bytes, std::size_t size) {
+      if (convertedHash) convertedHash->Add(bytes, size);
       errno = 0;
-      if (files.Write(buffer.data(), buffer.size(), converted.file()) != buffer.size()) {
+      if (files.Write(bytes, size, converted.file()) != size) {
         problem = Text(path) + " の変換後の内容を書き込めないため、変換しませんでした" + Reason(LastError());
       }
-      unsynced += buffer.size();
-      buffer.clear();
+      unsynced += size;
       if (unsynced >= kWriteBackBlock) {
         files.StartWriteBack(converted.file());
         if (keepingCopy) files.StartWriteBack(copy.file());
         unsynced = 0;
       }
+    };
+    auto flush = [&]() {
+      write(buffer.data(), buffer.size());
+      buffer.clear();
     };
     // What is done with each rewritten line, in file order, whichever
     // thread rewrote it; false ends the pass.
@@ -427,8 +431,6 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
           settings.observer->OnRecord(event);
         }
       }
-      if (buffer.size() >= kWriteBlock) flush();
-      return problem.empty();
     };
     const auto stopBefore = [&](std::int32_t linesDone) {
       return (linesDone & (kStopCheckLines - 1)) == 0 && display.StopRequested();
@@ -436,11 +438,37 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
     if (settings.workers) {
       OrderedLines lines;
       lines.stopBefore = stopBefore;
-      lines.take = [&](std::int32_t i, const RecordRewrite& record, std::string_view text) {
-        const std::size_t lineStart = buffer.size();
-        buffer.append(text);
-        return take(i, record, std::string_view(buffer).substr(lineStart));
+      // The converted bytes not written yet: those in buffer, then the
+      // run of the block's rewritten lines taken since (written from the
+      // block, or moved into buffer once the block is taken): the same
+      // writes of the same bytes as on one thread, without copying every
+      // line.
+      const char* runBegin = nullptr;
+      const char* runEnd = nullptr;
+      const auto keepRun = [&] {
+        if (runBegin != runEnd) buffer.append(runBegin, static_cast<std::size_t>(runEnd - runBegin));
+        runBegin = runEnd = nullptr;
       };
+      lines.take = [&](std::int32_t i, const RecordRewrite& record, std::string_view text) {
+        if (text.data() != runEnd) {
+          keepRun();
+          runBegin = text.data();
+        }
+        runEnd = text.data() + text.size();
+        take(i, record, text);
+        const auto run = static_cast<std::size_t>(runEnd - runBegin);
+        if (buffer.size() + run >= kWriteBlock) {
+          if (buffer.empty()) {
+            write(runBegin, run);
+          } else {
+            buffer.append(runBegin, run);
+            flush();
+          }
+          runBegin = runEnd;
+        }
+        return problem.empty();
+      };
+      lines.blockTaken = keepRun;
       lines.progress = [&](std::int32_t i) { display.SetLineProgress(0, maximum, i); };
       lines.tooLong = [&](std::int32_t i) { problem = TooLongText(path, i); };
       lines.copyFailed = [&] { return !copyProblem.empty(); };
@@ -463,7 +491,9 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
         const std::size_t lineStart = buffer.size();
         const RecordRewrite record = RewriteRecord(line, *settings.pattern, *settings.conversion, buffer);
         buffer += "\r\n";
-        if (!take(i, record, std::string_view(buffer).substr(lineStart)) || !copyProblem.empty()) break;
+        take(i, record, std::string_view(buffer).substr(lineStart));
+        if (buffer.size() >= kWriteBlock) flush();
+        if (!problem.empty() || !copyProblem.empty()) break;
         display.SetLineProgress(0, maximum, i);
       }
     }
