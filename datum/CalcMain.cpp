@@ -76,8 +76,10 @@ LoadResult CalcMain::LoadParameterFile(const std::filesystem::path& path) {
     result.message = std::move(load.message);
     return result;
   }
+  // Made first: the values by mesh never outlive the grid they copy.
+  auto values = std::make_shared<GridValueBlocks>(*load.table);
   state_->grid = std::move(load.table);
-  state_->gridValues = std::make_shared<GridValueBlocks>(*state_->grid);
+  state_->gridValues = std::move(values);
   state_->ellipsoids.Define();
   state_->Prepare();
   result.ok = true;
