@@ -570,9 +570,8 @@ RunSummary RunFolder(RunContext& run) {
   display.SetFileProgress(0, count + 1, 0);
   display.ShowFileProgress(true);
 
-  // Small files go to the workers ahead of the run, at most two per worker
-  // at a time; the run's thread takes each in its turn and shows what it
-  // did. A stop reaches the workers through stop: a file that has asked
+  // Small files go to the workers ahead of the run, one per worker at a
+  // time; the run's thread takes each in its turn and shows what it did. A stop reaches the workers through stop: a file that has asked
   // already goes on and stays converted.
   const auto converts = [](const FileOutcome& entry) {
     return entry.status == FileStatus::NoRecords && entry.records != 0;
@@ -601,7 +600,7 @@ RunSummary RunFolder(RunContext& run) {
   const auto startAhead = [&](std::size_t from) {
     if (!workers) return;
     nextAhead = std::max(nextAhead, from);
-    const std::size_t most = 2 * static_cast<std::size_t>(workers->Jobs());
+    const std::size_t most = static_cast<std::size_t>(workers->Jobs());
     while (!stop.load() && nextAhead < table.size() && ahead < most) {
       const FileOutcome& entry = table[nextAhead];
       if (converts(entry)) {
