@@ -256,8 +256,10 @@ FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int
 constexpr std::int32_t kSmallFileLines = 8192;
 
 // A small file is a fraction of a millisecond of processor work and some
-// milliseconds of waiting for its syncs, and the file system commits syncs
-// that wait at the same time together: a folder run has this many small
+// milliseconds of waiting for its syncs, and syncs that wait at the same
+// time are served together (a journal commits them at once, a disk takes
+// several writes at a time, the ledger writes their entries in one go):
+// a folder run has this many small
 // files under way for each processor thread (at most kMostFilesUnderWay),
 // of which only as many as it has processor threads do processor work at a
 // time (ProcessorPlaces).
