@@ -331,11 +331,13 @@ TEST(ParallelRewrite, FolderOfSmallFilesIsTheSameOnAnyNumberOfThreads) {
 // the files under way, each either converted exactly as on one thread or
 // exactly as it was, and the counts say which.
 TEST(ParallelRewrite, FolderStoppedLeavesEveryFileWhole) {
+  // More files than a run on 4 threads has under way at once.
+  constexpr int kFiles = 100;
   std::vector<std::string> texts;
-  for (int k = 0; k < 30; ++k) texts.push_back(SimaText({"small", "\r\n", 200, true}, 300u + static_cast<unsigned>(k)));
+  for (int k = 0; k < kFiles; ++k) texts.push_back(SimaText({"small", "\r\n", 200, true}, 300u + static_cast<unsigned>(k)));
   const RunTrace converted = RunOn(texts, 1, true, 0);
   // The survey asks once per file; the sixth question after it.
-  const RunTrace stopped = RunOn(texts, 4, true, 30 + 6);
+  const RunTrace stopped = RunOn(texts, 4, true, kFiles + 6);
   int convertedFiles = 0;
   for (std::size_t k = 0; k < texts.size(); ++k) {
     const std::string& file = stopped.files[2 * k];
@@ -348,10 +350,10 @@ TEST(ParallelRewrite, FolderStoppedLeavesEveryFileWhole) {
       ++convertedFiles;
     }
   }
-  EXPECT_LT(convertedFiles, 30);
+  EXPECT_LT(convertedFiles, kFiles);
   EXPECT_NE(std::find(stopped.display.begin(), stopped.display.end(),
                       "status 変換を中止しました: " + std::to_string(convertedFiles) + " 本のﾌｧｲﾙを変換済み、" +
-                          std::to_string(30 - convertedFiles) + " 本は変換していません"),
+                          std::to_string(kFiles - convertedFiles) + " 本は変換していません"),
             stopped.display.end());
 }
 
