@@ -22,8 +22,31 @@ constexpr std::size_t kBlocksPerWorker = 2;
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
+// What the counts of a line need of its rewrite.
+struct LineCounts {
+  CorrectionSteps corrections;
+  RecordOutcome outcome = RecordOutcome::Unchanged;
+  ConversionMethod method = ConversionMethod::Grid;
+  HeightOutcome height = HeightOutcome::NotCorrected;
+  bool isRecord = false;
+  bool alreadyFailed = false;
+
+  static LineCounts Of(const RecordRewrite& record) {
+    return {record.corrections, record.outcome, record.method, record.height, record.isRecord, record.alreadyFailed};
+  }
+  void Into(RecordRewrite& record) const {
+    record.corrections = corrections;
+    record.outcome = outcome;
+    record.method = method;
+    record.height = height;
+    record.isRecord = isRecord;
+    record.alreadyFailed = alreadyFailed;
+  }
+};
+
 struct Block final : ConversionWorkers::Task {
   const NumberPattern* pattern = nullptr;
+  bool wholeRecords = true;
   // Read by the run's thread.
   std::string input;                  // the lines one after another
   std::vector<std::size_t> lineEnds;  // where each line ends in input
@@ -32,7 +55,8 @@ struct Block final : ConversionWorkers::Task {
   // Written by the worker.
   std::string out;                    // the rewritten lines, each ended by CR LF
   std::vector<std::size_t> outEnds;   // where each line ends in out
-  std::vector<RecordRewrite> records;  // one per line
+  std::vector<RecordRewrite> records;  // one per line, when wholeRecords
+  std::vector<LineCounts> counts;     // one per line, otherwise
   std::vector<HeldMessage> messages;  // in line order
   std::size_t outOfMemory = kNone;    // the line at which the worker ran out of memory
 
@@ -51,7 +75,11 @@ struct Block final : ConversionWorkers::Task {
     held.HoldInto(&messages);
     std::size_t k = 0;
     try {
-      records.resize(lineEnds.size());
+      if (wholeRecords) {
+        records.resize(lineEnds.size());
+      } else {
+        counts.resize(lineEnds.size());
+      }
       outEnds.reserve(lineEnds.size());
       out.reserve(input.size() + input.size() / 4 + 2 * lineEnds.size());
       std::size_t begin = 0;
@@ -59,10 +87,18 @@ struct Block final : ConversionWorkers::Task {
         const std::string_view line(input.data() + begin, lineEnds[k] - begin);
         begin = lineEnds[k];
         if (k == tooLong) {
-          records[k] = RecordRewrite();
+          if (wholeRecords) {
+            records[k] = RecordRewrite();
+          } else {
+            counts[k] = LineCounts();
+          }
         } else {
           held.SetLine(k);
-          records[k] = RewriteRecord(line, *pattern, conversion, out);
+          if (wholeRecords) {
+            records[k] = RewriteRecord(line, *pattern, conversion, out);
+          } else {
+            counts[k] = LineCounts::Of(RewriteRecord(line, *pattern, conversion, out));
+          }
           out += "\r\n";
         }
         outEnds.push_back(out.size());
@@ -93,6 +129,7 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
       block->Clear();
     }
     block->pattern = &pattern;
+    block->wholeRecords = lines.wholeRecords;
     std::string_view line;
     while (block->lineEnds.size() < kBlockLines && block->input.size() < kBlockBytes) {
       if (!reader.Next(line)) {
@@ -133,6 +170,7 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
 
   MessageSink& messages = workers.Messages();
   std::int32_t done = 0;  // lines taken
+  RecordRewrite counted;  // what take is given of a line when not wholeRecords
   while (!inFlight.empty()) {
     Block& block = *inFlight.front();
     workers.Wait(block);
@@ -152,10 +190,17 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
       }
       const std::string_view text(block.out.data() + begin, block.outEnds[k] - begin);
       begin = block.outEnds[k];
-      if (!lines.take(done, block.records[k], text)) return BlockPassEnd::Ended;
+      const RecordRewrite* record = &counted;
+      if (lines.wholeRecords) {
+        record = &block.records[k];
+      } else {
+        block.counts[k].Into(counted);
+      }
+      if (!lines.take(done, *record, text)) return BlockPassEnd::Ended;
       if (block.copyFailed && k + 1 == block.lineEnds.size()) return BlockPassEnd::Ended;
       lines.progress(done);
     }
+    if (lines.blockTaken) lines.blockTaken();
     spare.push_back(std::move(inFlight.front()));
     inFlight.pop_front();
     if (!readingDone) readBlock();

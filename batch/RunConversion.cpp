@@ -417,7 +417,7 @@ RunSummary RunOneFile(RunContext& run) {
   RunDisplay& display = run.display;
   const std::filesystem::path& path = run.request.simaPath;
   const std::string pathText = PathToUtf8(path);
-  const RecordTally tally = CountRecords(path, run.files, run.ledger.Usable());
+  const RecordTally tally = CountRecords(path, run.files, run.ledger.Usable(), run.Workers());
   FileOutcome counted;
   counted.path = path;
   counted.lines = tally.lines;
