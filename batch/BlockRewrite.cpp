@@ -22,8 +22,31 @@ constexpr std::size_t kBlocksPerWorker = 2;
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
+// What the counts of a line need of its rewrite.
+struct LineCounts {
+  CorrectionSteps corrections;
+  RecordOutcome outcome = RecordOutcome::Unchanged;
+  ConversionMethod method = ConversionMethod::Grid;
+  HeightOutcome height = HeightOutcome::NotCorrected;
+  bool isRecord = false;
+  bool alreadyFailed = false;
+
+  static LineCounts Of(const RecordRewrite& record) {
+    return {record.corrections, record.outcome, record.method, record.height, record.isRecord, record.alreadyFailed};
+  }
+  void Into(RecordRewrite& record) const {
+    record.corrections = corrections;
+    record.outcome = outcome;
+    record.method = method;
+    record.height = height;
+    record.isRecord = isRecord;
+    record.alreadyFailed = alreadyFailed;
+  }
+};
+
 struct Block final : ConversionWorkers::Task {
   const NumberPattern* pattern = nullptr;
+  bool wholeRecords = true;
   const LineProducts* products = nullptr;
   // Read by the run's thread.
   std::int32_t firstLine = 0;         // the number of the block's first line (from 1)
@@ -34,7 +57,8 @@ struct Block final : ConversionWorkers::Task {
   // Written by the worker.
   std::string out;                    // the rewritten lines, each ended by CR LF
   std::vector<std::size_t> outEnds;   // where each line ends in out
-  std::vector<RecordRewrite> records;  // one per line
+  std::vector<RecordRewrite> records;  // one per line, when wholeRecords
+  std::vector<LineCounts> counts;     // one per line, otherwise
   std::vector<HeldMessage> messages;  // in line order
   RowBytes made;                      // what products made of the lines
   std::vector<std::size_t> madeEnds;  // where what each line made ends in made
@@ -57,7 +81,11 @@ struct Block final : ConversionWorkers::Task {
     held.HoldInto(&messages);
     std::size_t k = 0;
     try {
-      records.resize(lineEnds.size());
+      if (wholeRecords) {
+        records.resize(lineEnds.size());
+      } else {
+        counts.resize(lineEnds.size());
+      }
       outEnds.reserve(lineEnds.size());
       out.reserve(input.size() + input.size() / 4 + 2 * lineEnds.size());
       if (products) madeEnds.reserve(lineEnds.size());
@@ -66,14 +94,23 @@ struct Block final : ConversionWorkers::Task {
         const std::string_view line(input.data() + begin, lineEnds[k] - begin);
         begin = lineEnds[k];
         if (k == tooLong) {
-          records[k] = RecordRewrite();
+          if (wholeRecords) {
+            records[k] = RecordRewrite();
+          } else {
+            counts[k] = LineCounts();
+          }
         } else {
           held.SetLine(k);
           const std::size_t lineStart = out.size();
-          records[k] = RewriteRecord(line, *pattern, conversion, out);
+          RecordRewrite record = RewriteRecord(line, *pattern, conversion, out);
           if (products) {
             const std::string_view text(out.data() + lineStart, out.size() - lineStart);
-            products->Make(LineNumber(k), records[k], text, made);
+            products->Make(LineNumber(k), record, text, made);
+          }
+          if (wholeRecords) {
+            records[k] = std::move(record);
+          } else {
+            counts[k] = LineCounts::Of(record);
           }
           out += "\r\n";
         }
@@ -114,6 +151,7 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
       block->Clear();
     }
     block->pattern = &pattern;
+    block->wholeRecords = lines.wholeRecords;
     block->products = lines.products;
     block->firstLine = linesRead < std::numeric_limits<std::int32_t>::max() ? linesRead + 1 : linesRead;
     std::string_view line;
@@ -166,6 +204,7 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
 
   MessageSink& messages = workers.Messages();
   std::int32_t done = 0;  // lines taken
+  RecordRewrite counted;  // what take is given of a line when not wholeRecords
   while (!inFlight.empty()) {
     Block& block = *inFlight.front();
     workers.Wait(block);
@@ -192,13 +231,20 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
       }
       const std::string_view text(block.out.data() + begin, block.outEnds[k] - begin);
       begin = block.outEnds[k];
-      if (!lines.take(done, block.records[k], text) || (block.copyFailed && k + 1 == block.lineEnds.size())) {
+      const RecordRewrite* record = &counted;
+      if (lines.wholeRecords) {
+        record = &block.records[k];
+      } else {
+        block.counts[k].Into(counted);
+      }
+      if (!lines.take(done, *record, text) || (block.copyFailed && k + 1 == block.lineEnds.size())) {
         handMade(block, k + 1);
         return BlockPassEnd::Ended;
       }
       lines.progress(done);
     }
     handMade(block, block.lineEnds.size());
+    if (lines.blockTaken) lines.blockTaken();
     spare.push_back(std::move(inFlight.front()));
     inFlight.pop_front();
     if (!readingDone) readBlock();

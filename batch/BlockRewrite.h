@@ -41,11 +41,22 @@ struct OrderedLines {
   std::function<bool(std::int32_t lineNumber, const RecordRewrite& record, std::string_view text)> take;
   // After line lineNumber was taken, unless the pass ends with it.
   std::function<void(std::int32_t lineNumber)> progress;
+  // After the last line of a block was taken: the texts take was given are
+  // valid until then (the lines of a block lie one after another), and no
+  // longer. May be empty.
+  std::function<void()> blockTaken;
   // Line lineNumber is longer than the reader takes; the pass ends with it.
   std::function<void(std::int32_t lineNumber)> tooLong;
   // True once the bytes read could not all be copied: the pass ends after
   // the line read last (its reading copied them).
   std::function<bool()> copyFailed;
+  // False when take needs no more of a record than its counts: then the
+  // record it is given holds isRecord, alreadyFailed, outcome, method,
+  // corrections and height as the rewrite made them, and nothing else
+  // (no fields, numbers or texts). The workers then hand over a few bytes
+  // per line instead of the whole record, which keeps the memory traffic
+  // between the cores small.
+  bool wholeRecords = true;
   // When given, made for every line on the workers; takeMade then gets what
   // was made for the lines taken, a block at a time (the part taken of the
   // last when the pass ends in it), before the next block's lines are taken.

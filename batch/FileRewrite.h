@@ -28,7 +28,11 @@ struct RecordTally {
 // into tally.digest. Lines end at CR LF, CR or LF. A line
 // longer than kMaxLineBytes (no SIMA file has one: a binary file, or a file
 // ending in a long run of NUL bytes) is an error that names the line.
-RecordTally CountRecords(const std::filesystem::path& path, FileOperations& files, bool hash = false);
+// With workers, the lines are counted on them in chunks while this thread
+// reads and hashes (ChunkCount.h): the same tally; a file with a line too
+// long or a failing read is counted again here, as without them.
+RecordTally CountRecords(const std::filesystem::path& path, FileOperations& files, bool hash = false,
+                         ConversionWorkers* workers = nullptr);
 
 // The path with its last three characters replaced by "BAK" (site1.sim gives
 // site1.BAK in the same folder). Empty when the file name has fewer than three

@@ -1,6 +1,7 @@
 #include "batch/Ledger.h"
 
 #include <charconv>
+#include <new>
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -359,7 +360,50 @@ LedgerContents Ledger::Read() const {
   return contents;
 }
 
+struct Ledger::Waiting {
+  std::string line;  // with its line end
+  bool done = false;
+  std::error_code error;
+};
+
 std::error_code Ledger::Append(const LedgerEntry& entry) {
+  LedgerEntry stamped = entry;
+  if (stamped.time.empty()) stamped.time = LocalTimeText();
+  Waiting mine{LedgerLine(stamped) + '\n', false, {}};
+  std::unique_lock queue(queueMutex_);
+  waiting_.push_back(&mine);
+  // The first to find no write under way writes every line waiting then,
+  // its own among them; the others wait for that write, and the next.
+  while (!mine.done) {
+    if (writing_) {
+      written_.wait(queue);
+      continue;
+    }
+    writing_ = true;
+    std::vector<Waiting*> taken;
+    taken.swap(waiting_);
+    queue.unlock();
+    std::error_code error;
+    try {
+      std::string lines;
+      for (const Waiting* waiting : taken) lines += waiting->line;
+      error = WriteLines(lines);
+    } catch (const std::bad_alloc&) {
+      error = std::make_error_code(std::errc::not_enough_memory);
+    }
+    queue.lock();
+    for (Waiting* waiting : taken) {
+      waiting->error = error;
+      waiting->done = true;
+    }
+    writing_ = false;
+    written_.notify_all();
+  }
+  return mine.error;
+}
+
+// Adds whole lines in one write, synced; then bounds the file.
+std::error_code Ledger::WriteLines(std::string_view lines) {
   const std::lock_guard guard(mutex_);
   if (const std::error_code error = MakeFolder()) return error;
   const FileLock lock(LockFile(), limits_.lockWait);
@@ -368,11 +412,9 @@ std::error_code Ledger::Append(const LedgerEntry& entry) {
     return lock.error();
   }
 
-  LedgerEntry stamped = entry;
-  if (stamped.time.empty()) stamped.time = LocalTimeText();
   std::string bytes;
   // A new file starts with its header; a line cut short by a write that
-  // never ended gets its own end first, so that this entry stands alone.
+  // never ended gets its own end first, so that these entries stand alone.
   FileInfo info;
   const std::error_code missing = InspectFile(File(), info);
   std::uint64_t size = missing ? 0 : info.size;
@@ -384,8 +426,7 @@ std::error_code Ledger::Append(const LedgerEntry& entry) {
     if (std::fseek(file, -1, SEEK_END) == 0 && std::fread(&last, 1, 1, file) == 1 && last != '\n') bytes += '\n';
     std::fclose(file);
   }
-  bytes += LedgerLine(stamped);
-  bytes += '\n';
+  bytes += lines;
   if (const std::error_code error = AppendToFile(File(), bytes)) return error;
   // A new file's name, too, must outlive a power cut.
   if (size == 0) SyncFolder(folder_);

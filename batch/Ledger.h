@@ -14,6 +14,7 @@
 // trusted.
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -89,16 +90,26 @@ class Ledger {
   // Every entry that reads back whole, oldest first.
   LedgerContents Read() const;
   // Adds the entry (its time set now when empty), synced; then bounds the
-  // file. Safe from several threads and processes at once.
+  // file. Safe from several threads and processes at once. Threads of one
+  // process that append at once share one write and one sync: an entry
+  // that arrives while another write is under way goes, with every other
+  // entry that arrived meanwhile, into the next one, and each Append
+  // returns once its own entry is on the disk (or with the write's error).
   std::error_code Append(const LedgerEntry& entry);
 
  private:
+  struct Waiting;  // one Append's line, until it is written
   std::error_code MakeFolder() const;
+  std::error_code WriteLines(std::string_view lines);
   std::error_code Bound() const;
 
   std::filesystem::path folder_;
   Limits limits_;
   mutable std::mutex mutex_;  // one operation of this object at a time (the lock file orders the rest)
+  std::mutex queueMutex_;     // guards waiting_ and writing_
+  std::condition_variable written_;
+  std::vector<Waiting*> waiting_;  // lines not yet taken into a write, in the order they came
+  bool writing_ = false;           // one Append writes the lines it took
 };
 
 // The latest conversion whose converted contents are exactly digest (the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -221,7 +222,7 @@ bool ApplyGuard(RunContext& run, std::vector<FileOutcome>& table, RunSummary& su
 // workers for its records, or none).
 FileOutcome ConvertFile(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines,
                         const ContentDigest& digest, RunDisplay& display, RecordObserver* observer,
-                        const PointConversion& conversion, ConversionWorkers* blocks) {
+                        const PointConversion& conversion, ConversionWorkers* blocks, FileOperations& files) {
   RewriteSettings settings;
   settings.deleteBackup = run.request.deleteBackup;
   settings.lineCount = lines;
@@ -235,7 +236,7 @@ FileOutcome ConvertFile(RunContext& run, const std::filesystem::path& path, std:
     settings.witness = &run.ledger;
     settings.surveyed = &digest;
   }
-  FileOutcome outcome = RewriteFile(path, settings, run.files);
+  FileOutcome outcome = RewriteFile(path, settings, files);
   outcome.records = records;
   outcome.digest = digest;
   return outcome;
@@ -244,7 +245,8 @@ FileOutcome ConvertFile(RunContext& run, const std::filesystem::path& path, std:
 // On the run's thread.
 FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines,
                     const ContentDigest& digest) {
-  return ConvertFile(run, path, records, lines, digest, run.display, run.observer, run.conversion, run.Workers());
+  return ConvertFile(run, path, records, lines, digest, run.display, run.observer, run.conversion, run.Workers(),
+                     run.files);
 }
 
 // Files of at most this many lines are converted by a worker each, several
@@ -253,22 +255,116 @@ FileOutcome Rewrite(RunContext& run, const std::filesystem::path& path, std::int
 // make a long recording).
 constexpr std::int32_t kSmallFileLines = 8192;
 
+// A small file is a fraction of a millisecond of processor work and some
+// milliseconds of waiting for its syncs, and syncs that wait at the same
+// time are served together (a journal commits them at once, a disk takes
+// several writes at a time, the ledger writes their entries in one go):
+// a folder run has this many small
+// files under way for each processor thread (at most kMostFilesUnderWay),
+// of which only as many as it has processor threads do processor work at a
+// time (ProcessorPlaces).
+constexpr int kFilesUnderWayPerJob = 8;
+constexpr int kMostFilesUnderWay = 64;
+
+// The processor threads' places of a folder run: a file takes one to
+// convert its lines and gives it up when it starts waiting for the disk.
+class ProcessorPlaces {
+ public:
+  explicit ProcessorPlaces(int places) : free_(places) {}
+
+  void Take() {
+    std::unique_lock lock(mutex_);
+    freed_.wait(lock, [this] { return free_ > 0; });
+    --free_;
+  }
+  void GiveUp() {
+    {
+      const std::lock_guard lock(mutex_);
+      ++free_;
+    }
+    freed_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  int free_;
+};
+
+// The run's file operations for one file, giving its processor place up at
+// its first sync (what follows is waiting for the disk: syncs, renames, the
+// ledger's entry) or when it ends, whichever comes first.
+class WaitingFileOperations final : public FileOperations {
+ public:
+  WaitingFileOperations(FileOperations& files, ProcessorPlaces& places) : files_(files), places_(places) {
+    places_.Take();
+  }
+  ~WaitingFileOperations() override { GiveUp(); }
+  WaitingFileOperations(const WaitingFileOperations&) = delete;
+  WaitingFileOperations& operator=(const WaitingFileOperations&) = delete;
+
+  std::FILE* Open(const std::filesystem::path& path, const char* mode) override { return files_.Open(path, mode); }
+  std::size_t Write(const char* data, std::size_t size, std::FILE* file) override {
+    return files_.Write(data, size, file);
+  }
+  std::error_code Close(std::FILE* file) override { return files_.Close(file); }
+  std::error_code Remove(const std::filesystem::path& path) override { return files_.Remove(path); }
+  std::error_code CreateTemporary(const std::filesystem::path& folder, TemporaryFile& temporary) override {
+    return files_.CreateTemporary(folder, temporary);
+  }
+  std::error_code Sync(std::FILE* file) override {
+    GiveUp();
+    return files_.Sync(file);
+  }
+  void StartWriteBack(std::FILE* file) override { files_.StartWriteBack(file); }
+  std::error_code KeepAttributes(std::FILE* file, const FileInfo& original, bool keepModified) override {
+    return files_.KeepAttributes(file, original, keepModified);
+  }
+  std::error_code Inspect(const std::filesystem::path& path, FileInfo& info) override {
+    return files_.Inspect(path, info);
+  }
+  std::error_code InspectEntry(const std::filesystem::path& path, FileInfo& info) override {
+    return files_.InspectEntry(path, info);
+  }
+  std::error_code InspectOpen(std::FILE* file, FileInfo& info) override { return files_.InspectOpen(file, info); }
+  std::error_code Replace(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    GiveUp();
+    return files_.Replace(from, to);
+  }
+  std::error_code RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    GiveUp();
+    return files_.RenameNoReplace(from, to);
+  }
+
+ private:
+  void GiveUp() {
+    if (holding_) places_.GiveUp();
+    holding_ = false;
+  }
+
+  FileOperations& files_;
+  ProcessorPlaces& places_;
+  bool holding_ = true;
+};
+
 // A file converted on a worker, its display, report rows and messages
 // written down.
 struct FileTask final : ConversionWorkers::Task {
-  FileTask(RunContext& context, const FileOutcome& entry, const std::atomic<bool>& stop)
+  FileTask(RunContext& context, const FileOutcome& entry, const std::atomic<bool>& stop, ProcessorPlaces& placesOfRun)
       : run(context),
         path(entry.path),
         records(entry.records),
         lines(entry.lines),
         digest(entry.digest),
+        places(placesOfRun),
         recording(stop) {}
 
   void Run(const PointConversion& conversion, HeldMessages& held) override {
     held.PassTo(&recording);
     try {
+      WaitingFileOperations files(run.files, places);
       outcome = ConvertFile(run, path, records, lines, digest, recording, run.observer ? &recording : nullptr,
-                            conversion, nullptr);
+                            conversion, nullptr, files);
     } catch (const std::bad_alloc&) {
       outOfMemory = true;
     }
@@ -280,10 +376,31 @@ struct FileTask final : ConversionWorkers::Task {
   const std::int32_t records;
   const std::int32_t lines;
   const ContentDigest digest;
+  ProcessorPlaces& places;
   FileRecording recording;
   FileOutcome outcome;
   bool outOfMemory = false;
 };
+
+// The workers of a folder run's small files: kFilesUnderWayPerJob for each
+// processor thread, at most one for each small file to convert; none when
+// the run converts on its own thread or the system gives no threads.
+std::unique_ptr<ConversionWorkers> MakeFileWorkers(RunContext& run, std::int32_t smallFiles) {
+  if (run.oneThread || run.parallel.jobs <= 1 || !run.parallel.make || !run.parallel.messages) return nullptr;
+  const long long wanted = std::min<long long>(
+      {static_cast<long long>(run.parallel.jobs) * kFilesUnderWayPerJob, kMostFilesUnderWay, smallFiles});
+  if (wanted < 2) return nullptr;
+  const Direction direction = run.request.direction;
+  const auto make = [&run, direction](MessageSink& messages) { return run.parallel.make(direction, messages); };
+  std::unique_ptr<ConversionWorkers> workers;
+  try {
+    workers = std::make_unique<ConversionWorkers>(static_cast<int>(wanted), make, *run.parallel.messages);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  if (workers->Jobs() == 0) return nullptr;
+  return workers;
+}
 
 // "変換を中止しました: 2 本のﾌｧｲﾙを変換済み、3 本は変換していません"
 std::string StoppedStatus(std::int32_t converted, std::int32_t notConverted) {
@@ -300,7 +417,7 @@ RunSummary RunOneFile(RunContext& run) {
   RunDisplay& display = run.display;
   const std::filesystem::path& path = run.request.simaPath;
   const std::string pathText = PathToUtf8(path);
-  const RecordTally tally = CountRecords(path, run.files, run.ledger.Usable());
+  const RecordTally tally = CountRecords(path, run.files, run.ledger.Usable(), run.Workers());
   FileOutcome counted;
   counted.path = path;
   counted.lines = tally.lines;
@@ -455,14 +572,20 @@ RunSummary RunFolder(RunContext& run) {
   display.SetFileProgress(0, count + 1, 0);
   display.ShowFileProgress(true);
 
-  // Small files go to the workers ahead of the run, at most two per worker
-  // at a time; the run's thread takes each in its turn and shows what it
-  // did. A stop reaches the workers through stop: a file that has asked
+  // Small files go to the workers ahead of the run, one per worker at a
+  // time; the run's thread takes each in its turn and shows what it did. A stop reaches the workers through stop: a file that has asked
   // already goes on and stays converted.
   const auto converts = [](const FileOutcome& entry) {
     return entry.status == FileStatus::NoRecords && entry.records != 0;
   };
-  ConversionWorkers* const workers = count > 1 && run.parallel.filesAtOnce ? run.Workers() : nullptr;
+  std::int32_t smallFiles = 0;
+  for (const FileOutcome& entry : table) {
+    if (converts(entry) && entry.lines <= kSmallFileLines) ++smallFiles;
+  }
+  const std::unique_ptr<ConversionWorkers> fileWorkers =
+      count > 1 && run.parallel.filesAtOnce ? MakeFileWorkers(run, smallFiles) : nullptr;
+  ConversionWorkers* const workers = fileWorkers.get();
+  ProcessorPlaces places(std::max(run.parallel.jobs, 1));
   std::atomic<bool> stop{false};
   std::vector<std::unique_ptr<FileTask>> tasks(table.size());
   struct WaitForAll {  // whatever ends the run, no worker writes into a task that is gone
@@ -479,12 +602,12 @@ RunSummary RunFolder(RunContext& run) {
   const auto startAhead = [&](std::size_t from) {
     if (!workers) return;
     nextAhead = std::max(nextAhead, from);
-    const std::size_t most = 2 * static_cast<std::size_t>(workers->Jobs());
+    const std::size_t most = static_cast<std::size_t>(workers->Jobs());
     while (!stop.load() && nextAhead < table.size() && ahead < most) {
       const FileOutcome& entry = table[nextAhead];
       if (converts(entry)) {
         if (entry.lines > kSmallFileLines) break;  // converted in its turn, in blocks
-        tasks[nextAhead] = std::make_unique<FileTask>(run, entry, stop);
+        tasks[nextAhead] = std::make_unique<FileTask>(run, entry, stop, places);
         workers->Submit(*tasks[nextAhead]);
         ++ahead;
       }

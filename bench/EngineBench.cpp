@@ -145,6 +145,30 @@ void BM_LookupGridShiftIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_LookupGridShiftIndex);
 
+// Lookups at a million points spread over the same region (far more meshes
+// than the caches hold, as in a file's run): /0 through the table's index,
+// /1 through the values by mesh the engines share.
+void BM_LookupGridShiftSpread(benchmark::State& state) {
+  const GridParameterTable& table = LoadedFullGrid();
+  const GridValueBlocks blocks(table);
+  std::mt19937 random(13);
+  std::uniform_real_distribution<double> lat(34.9, 36.9), lon(138.5, 140.7);
+  std::vector<std::pair<double, double>> points(std::size_t{1} << 20);
+  for (auto& p : points) p = {lat(random), lon(random)};
+  const bool throughBlocks = state.range(0) == 1;
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const auto& p = points[k++ & (points.size() - 1)];
+    if (throughBlocks) {
+      benchmark::DoNotOptimize(LookupGridShift(table, blocks, p.first, p.second));
+    } else {
+      benchmark::DoNotOptimize(LookupGridShift(table, p.first, p.second));
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_LookupGridShiftSpread)->Arg(0)->Arg(1);
+
 // The search without an index: from row 0 for the south-west corner, then
 // from each previous corner's row, wrapping around.
 std::int32_t ScanFrom(const GridParameterTable& t, std::int32_t code, std::int32_t from) {

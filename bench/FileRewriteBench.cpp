@@ -16,7 +16,8 @@
 // without and with the hash of the file's contents; BM_ConvertOneFile/0 and
 // /1 the whole run of one file (survey, rewrite, backup kept) without a
 // ledger and with one (both passes hashed, the ledger read, looked up and
-// an entry appended and synced).
+// an entry appended and synced). BM_CountRecordsOnWorkers/N: the survey
+// hashed, its lines counted on N workers.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "batch/ConversionGuard.h"
+#include "batch/ConversionWorkers.h"
 #include "batch/ConversionRequest.h"
 #include "batch/FileOperations.h"
 #include "batch/FileRewrite.h"
@@ -160,6 +162,26 @@ void BM_CountRecords(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(sample.path())));
 }
 
+// The survey's pass, hashed, with its lines counted on Arg(0) workers in
+// chunks (the one-file run's survey; pin it with taskset to that many cores).
+void BM_CountRecordsOnWorkers(benchmark::State& state) {
+  const SampleFile& sample = Sample();
+  FileOperations files;
+  struct Quiet final : MessageSink {
+    void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
+  } quiet;
+  ConversionWorkers workers(
+      static_cast<int>(state.range(0)),
+      [](MessageSink&) { return PointConversion([](double x, double y) { return ConvertedPoint(x, y); }); }, quiet);
+  for (auto _ : state) {
+    const RecordTally tally = CountRecords(sample.path(), files, true, &workers);
+    if (tally.records != kRecords) state.SkipWithError("count failed");
+    benchmark::DoNotOptimize(tally.digest);
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(sample.path())));
+}
+
 // XXH3-128 of the whole file's bytes in memory: the hash alone.
 void BM_HashContents(benchmark::State& state) {
   const SampleFile& sample = Sample();
@@ -280,6 +302,7 @@ BENCHMARK(BM_ReplaceSmallFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LedgerAppend)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HashContents)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CountRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CountRecordsOnWorkers)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConvertOneFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RewriteRecordsInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 

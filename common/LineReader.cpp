@@ -6,18 +6,31 @@
 
 #include "common/DigitWords.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tenkova {
 
-namespace {
-
-// The first CR or LF in data[from, end), or end. Eight bytes at a time
-// while eight are left: a byte equal to c becomes zero in word ^ c, and the
-// lowest byte flagged by (v - 0x01...) & ~v & 0x80... is the first zero byte
-// (the flags above it may be false, those below it are not set).
+// The first CR or LF in data[from, end), or end. Sixteen bytes at a time
+// where the processor compares them at once (SSE2, every x86-64), then
+// eight at a time in a word: a byte equal to c becomes zero in word ^ c, and
+// the lowest byte flagged by (v - 0x01...) & ~v & 0x80... is the first zero
+// byte (the flags above it may be false, those below it are not set).
 std::size_t FindLineEnd(const char* data, std::size_t from, std::size_t end) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i lfs = _mm_set1_epi8('\n');
+  const __m128i crs = _mm_set1_epi8('\r');
+  while (end - i >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lfs), _mm_cmpeq_epi8(bytes, crs)));
+    if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
+    i += 16;
+  }
+#endif
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  std::size_t i = from;
   while (end - i >= 8) {
     const std::uint64_t word = digit_words::Load8(data + i);
     const std::uint64_t lf = word ^ (kOnes * '\n');
@@ -29,8 +42,6 @@ std::size_t FindLineEnd(const char* data, std::size_t from, std::size_t end) {
   while (i < end && data[i] != '\r' && data[i] != '\n') ++i;
   return i;
 }
-
-}  // namespace
 
 LineReader::LineReader(std::FILE* file, std::size_t bufferSize, std::size_t maxLine)
     : file_(file), buffer_(bufferSize < 16 ? 16 : bufferSize), maxLine_(maxLine < 1 ? 1 : maxLine) {}

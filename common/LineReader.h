@@ -25,6 +25,9 @@ namespace tenkova {
 // holding one costs nothing.
 inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
+// The first CR or LF in data[from, end), or end (the reader's search).
+std::size_t FindLineEnd(const char* data, std::size_t from, std::size_t end);
+
 class LineReader {
  public:
   // Reads from file, which stays owned (and closed) by the caller. A line

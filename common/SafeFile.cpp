@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <thread>
 
 #ifdef _WIN32
@@ -183,9 +184,57 @@ bool IsTemporaryFileName(const std::filesystem::path& name) {
   return true;
 }
 
+#if !defined(_WIN32) && defined(O_TMPFILE)
+namespace {
+
+constexpr int kNameTaken = -2;
+constexpr int kNoUnnamedFiles = -3;
+
+// A new file made in folder without a name (O_TMPFILE) and then given the
+// name path, which must name nothing (linkat never replaces): its
+// descriptor; kNameTaken when the name exists, kNoUnnamedFiles where the
+// system or the file system makes no such files (or there is no /proc to
+// name one through), else -1 with errno set.
+int UnnamedFile(const std::filesystem::path& folder, const std::filesystem::path& path) {
+  const int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (descriptor < 0) {
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return kNoUnnamedFiles;
+    return -1;
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    // Written through its name from here on, as a file made with one is
+    // (what watches the folder sees the name), once the name is known to
+    // lead to this file.
+    const int named = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    struct stat made;
+    struct stat found;
+    const bool same = named >= 0 && ::fstat(descriptor, &made) == 0 && ::fstat(named, &found) == 0 &&
+                      made.st_dev == found.st_dev && made.st_ino == found.st_ino;
+    ::close(descriptor);
+    if (same) return named;
+    if (named >= 0) ::close(named);
+    errno = EEXIST;  // another program put a file of its own at the name
+    return kNameTaken;
+  }
+  const int code = errno;
+  ::close(descriptor);  // the file had no name: it is gone
+  errno = code;
+  if (code == EEXIST) return kNameTaken;
+  if (code == ENOENT && ::access("/proc/self/fd", F_OK) != 0) return kNoUnnamedFiles;
+  if (code == EPERM || code == EOPNOTSUPP || code == EXDEV) return kNoUnnamedFiles;
+  return -1;
+}
+
+}  // namespace
+#endif
+
 std::error_code CreateTemporaryFile(const std::filesystem::path& folder, TemporaryFile& temporary) {
   temporary = TemporaryFile();
   const std::filesystem::path base = folder.empty() ? std::filesystem::path(".") : folder;
+#if !defined(_WIN32) && defined(O_TMPFILE)
+  bool unnamedFiles = true;
+#endif
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
     const std::filesystem::path path = base / TemporaryName();
 #ifdef _WIN32
@@ -212,7 +261,24 @@ std::error_code CreateTemporaryFile(const std::filesystem::path& folder, Tempora
       return error;
     }
 #else
-    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int descriptor = -1;
+#ifdef O_TMPFILE
+    // Made without a name first, then named: the folder is locked only
+    // for the naming, not while the file system looks for a free inode
+    // (which can take long where it passes over inodes freed a moment
+    // ago), so that the files of a folder run are made side by side.
+    if (unnamedFiles) {
+      descriptor = UnnamedFile(base, path);
+      if (descriptor == kNameTaken) continue;
+      if (descriptor == kNoUnnamedFiles) {
+        unnamedFiles = false;
+        descriptor = -1;
+      } else if (descriptor < 0) {
+        return LastError();
+      }
+    }
+#endif
+    if (descriptor < 0) descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) {
       const std::error_code error = LastError();
       if (error == std::errc::file_exists) continue;

@@ -8,6 +8,7 @@
 #include "datum/DatumShift.h"
 #include "datum/EllipsoidTable.h"
 #include "datum/GridCache.h"
+#include "datum/GridLookup.h"
 #include "datum/GridParameterTable.h"
 #include "datum/LoadParameterFile.h"
 #include "projection/LatLon2XY.h"
@@ -19,12 +20,18 @@ namespace tenkova {
 
 struct CalcMain::State {
   explicit State(MessageSink& sink)
-      : messages(sink), grid(std::make_unique<GridParameterTable>(0)), chain(std::make_shared<CorrectionChain>()) {}
+      : messages(sink),
+        grid(std::make_unique<GridParameterTable>(0)),
+        gridValues(std::make_shared<GridValueBlocks>(*grid)),
+        chain(std::make_shared<CorrectionChain>()) {}
 
   MessageSink& messages;
   // RowCount 0 until the first load; shared with the engines made from this
   // one, so never changed in place.
   std::shared_ptr<const GridParameterTable> grid;
+  // The grid's values by mesh, for the lookups; made with the grid and
+  // shared like it.
+  std::shared_ptr<const GridValueBlocks> gridValues;
   // The correction grids after the TKY2JGD step; shared like the grid.
   std::shared_ptr<const CorrectionChain> chain;
   bool datumShift = true;
@@ -43,7 +50,7 @@ struct CalcMain::State {
     jgdZone = MakeZoneProjection(ellipsoids[DatumIndex::Jgd2000], zone);
   }
 
-  ShiftContext Context() { return {*grid, ellipsoids, text, messages}; }
+  ShiftContext Context() { return {*grid, ellipsoids, text, messages, gridValues.get()}; }
 
   ConvertedPoint CorrectOnly(double x, double y, bool there);
 };
@@ -52,6 +59,7 @@ CalcMain::CalcMain(MessageSink& messages) : state_(std::make_unique<State>(messa
 
 CalcMain::CalcMain(MessageSink& messages, const CalcMain& source) : state_(std::make_unique<State>(messages)) {
   state_->grid = source.state_->grid;
+  state_->gridValues = source.state_->gridValues;
   state_->chain = source.state_->chain;
   state_->datumShift = source.state_->datumShift;
   state_->ellipsoids = source.state_->ellipsoids;
@@ -68,7 +76,10 @@ LoadResult CalcMain::LoadParameterFile(const std::filesystem::path& path) {
     result.message = std::move(load.message);
     return result;
   }
+  // Made first: the values by mesh never outlive the grid they copy.
+  auto values = std::make_shared<GridValueBlocks>(*load.table);
   state_->grid = std::move(load.table);
+  state_->gridValues = std::move(values);
   state_->ellipsoids.Define();
   state_->Prepare();
   result.ok = true;

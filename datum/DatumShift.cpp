@@ -34,6 +34,11 @@ void CheckTerritory(const DmsParts& parts, Axis axis, MessageSink& messages) {
   messages.ShowMessage(kTerritoryCaption, text, MessageIcon::Exclamation);
 }
 
+std::optional<GridShift> Lookup(const ShiftContext& context, double lat, double lon) {
+  return context.blocks ? LookupGridShift(context.grid, *context.blocks, lat, lon)
+                        : LookupGridShift(context.grid, lat, lon);
+}
+
 struct SourcePoint {
   double lat = 0, lon = 0;  // decimal degrees
 };
@@ -60,7 +65,7 @@ ShiftOutcome ShiftTokyoToJgd(EngineSlots& slots, const ShiftContext& context) {
   if (!source) return outcome;
   const double lat = source->lat;
   const double lon = source->lon;
-  const std::optional<GridShift> shift = LookupGridShift(context.grid, lat, lon);
+  const std::optional<GridShift> shift = Lookup(context, lat, lon);
   double latJ, lonJ;
   if (!shift) {
     const LatLon jgd = ThreeParamTokyoToJgd(lat, lon, context.ellipsoids[DatumIndex::Tokyo],
@@ -89,7 +94,7 @@ ShiftOutcome ShiftJgdToTokyo(EngineSlots& slots, const ShiftContext& context) {
   // First estimate: 12" south and 12" east of the JGD2000 point.
   const double lat0 = latJ - 12.0 / 3600;
   const double lon0 = 12.0 / 3600 + lonJ;
-  const std::optional<GridShift> first = LookupGridShift(context.grid, lat0, lon0);
+  const std::optional<GridShift> first = Lookup(context, lat0, lon0);
   double latT, lonT;
   if (!first) {
     const LatLon tokyo = ThreeParamJgdToTokyo(latJ, lonJ, context.ellipsoids[DatumIndex::Tokyo],
@@ -101,7 +106,7 @@ ShiftOutcome ShiftJgdToTokyo(EngineSlots& slots, const ShiftContext& context) {
     // Second estimate, placed by the first correction; no further iteration.
     const double lat1 = latJ - first->dB / 3600;
     const double lon1 = lonJ - first->dL / 3600;
-    const std::optional<GridShift> second = LookupGridShift(context.grid, lat1, lon1);
+    const std::optional<GridShift> second = Lookup(context, lat1, lon1);
     if (!second) {
       slots.LatTokyo = kFailedSlotText;
       slots.LonTokyo = kFailedSlotText;

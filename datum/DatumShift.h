@@ -17,6 +17,7 @@
 #include "common/PointConversion.h"
 #include "datum/EllipsoidTable.h"
 #include "datum/EngineSlots.h"
+#include "datum/GridLookup.h"
 #include "datum/GridParameterTable.h"
 #include "projection/SlotText.h"
 
@@ -39,6 +40,9 @@ struct ShiftContext {
   const EllipsoidTable& ellipsoids;
   const SlotText& text;
   MessageSink& messages;
+  // The grid's values by mesh (faster lookups, the same values); none: the
+  // table alone.
+  const GridValueBlocks* blocks = nullptr;
 };
 
 // Reads LatTokyo, LonTokyo; writes LatJgd, LonJgd ("#0" degrees). An empty

@@ -3,9 +3,15 @@
 // its third-order mesh, bilinearly interpolated (InterpolateBilinear). At a
 // corner it gives the corner's value exactly.
 
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "datum/GridParameterTable.h"
+#include "datum/MeshCode.h"
 
 namespace tenkova {
 
@@ -25,11 +31,47 @@ inline constexpr std::nullopt_t NoGridValue = std::nullopt;
 // ((sw + a x) + b y) + (c x) y. x eastward, y northward fraction.
 double InterpolateBilinear(double sw, double se, double nw, double ne, double x, double y);
 
+// The grid's corrections laid out by mesh, one first-order mesh at a time,
+// copied from the table the first time a lookup reaches that mesh: a mesh's
+// value is then one memory access away instead of two in a row (the index
+// entry, then the row), which is what a lookup waits for. Made for one
+// table, which must outlive it; shared by the engines of a run (the copy is
+// made once, whichever thread reaches a mesh first: safe on any number of
+// threads at once).
+class GridValueBlocks {
+ public:
+  explicit GridValueBlocks(const GridParameterTable& table);
+  ~GridValueBlocks();
+  GridValueBlocks(const GridValueBlocks&) = delete;
+  GridValueBlocks& operator=(const GridValueBlocks&) = delete;
+
+ private:
+  friend std::optional<GridShift> LookupGridShift(const GridParameterTable& table, const GridValueBlocks& blocks,
+                                                  double lat, double lon);
+  using Kind = GridParameterTable::EntryKind;
+  struct Block {
+    std::array<GridParameterTable::Shift, kMeshesPerFirstOrder> values;  // by place; valid where kind is One
+    std::array<Kind, kMeshesPerFirstOrder> kinds;
+  };
+  // The block of a table's block number, made on first use.
+  const Block& BlockFor(std::int32_t number) const;
+
+  const GridParameterTable& table_;
+  std::size_t count_;
+  std::unique_ptr<std::atomic<const Block*>[]> blocks_;  // by the table's block number
+};
+
 // lat, lon in decimal degrees. NoGridValue outside the territory
 // (Territory.h: 20 <= lat <= 46, 120 <= lon <= 154) or when a corner row is
 // missing. The corner rows are those a search from row 0 finds for the
 // south-west corner, and for each further corner (east, north, north-east)
 // a search starting at the previous corner's row and wrapping around.
 std::optional<GridShift> LookupGridShift(const GridParameterTable& table, double lat, double lon);
+// The same lookup, the same result to the last bit, through blocks: each
+// corner held by one row is read from there; a corner held by several rows
+// (where the search's start decides) sends the point through the table, as
+// does a table other than the one blocks was made for.
+std::optional<GridShift> LookupGridShift(const GridParameterTable& table, const GridValueBlocks& blocks, double lat,
+                                         double lon);
 
 }  // namespace tenkova

@@ -196,6 +196,28 @@ std::int32_t GridParameterTable::RowOf(std::int32_t code, std::int32_t entry, st
   return at != end ? at->row : begin->row;
 }
 
+std::int32_t GridParameterTable::BlockCount() const {
+  return static_cast<std::int32_t>(meshRowsView_.size() / kBlockSize);
+}
+
+std::int32_t GridParameterTable::BlockOf(std::uint32_t firstOrder) const {
+  return firstOrder < blockOfView_.size() ? blockOfView_[firstOrder] : -1;
+}
+
+GridParameterTable::EntryKind GridParameterTable::EntryAt(std::int32_t block, std::uint32_t place,
+                                                          std::int32_t& row) const {
+  const std::int32_t entry =
+      meshRowsView_[static_cast<std::size_t>(block) * kBlockSize + static_cast<std::size_t>(place)];
+  // As RowOf reads the entry.
+  if (entry >= 0) {
+    row = entry;
+    return entry < RowCount() ? EntryKind::One : EntryKind::None;
+  }
+  if (entry == kNoRow) return EntryKind::None;
+  const auto first = static_cast<std::size_t>(-static_cast<std::int64_t>(entry) - 1);
+  return first < duplicatesView_.size() ? EntryKind::Several : EntryKind::None;
+}
+
 std::size_t GridParameterTable::MemoryBytes() const {
   if (holder_) {
     return meshCodeView_.size_bytes() + valuesView_.size_bytes() + blockOfView_.size_bytes() +

@@ -87,6 +87,18 @@ class GridParameterTable {
   // scanning the table. Needs BuildIndex.
   std::int32_t FindRow(std::int32_t code, std::int32_t from) const;
 
+  // What the index holds for a mesh, as FindRow reads it: no row holds its
+  // code (FindRow gives -1 whatever the start), one row does (FindRow gives
+  // that row whatever the start), or several do (the start decides).
+  enum class EntryKind : std::uint8_t { None, One, Several };
+  // The index's blocks, one per first-order mesh present (MeshCode.h).
+  std::int32_t BlockCount() const;
+  // The block of a first-order mesh (pp uu, 0 to 9999); -1 for none.
+  std::int32_t BlockOf(std::uint32_t firstOrder) const;
+  // The entry of the mesh at place (PlaceInFirstOrderMesh) of block, and
+  // with One its row.
+  EntryKind EntryAt(std::int32_t block, std::uint32_t place, std::int32_t& row) const;
+
   // Bytes held by the columns and the index (those of the process; an image
   // read in place counts as its size).
   std::size_t MemoryBytes() const;

@@ -215,6 +215,60 @@ TEST(Crash, ARunStartedAgainConvertsEveryFileExactlyOnce) {
   }
 }
 
+// A folder run on four threads, its small files under way side by side and
+// their ledger entries written several at once, dies before or after the
+// n-th replace (entries of files not yet replaced may be on the disk
+// already) or while backups are being named: every file is whole, exactly
+// the files replaced are converted, and the run started again converts the
+// others, each file once.
+TEST(Crash, AFolderRunOnSeveralThreadsStartedAgainConvertsEveryFileExactlyOnce) {
+  const Moment moments[] = {
+      {"Replace", 1, "before", false, 0, true},  // copies synced and entries written, nothing replaced
+      {"Replace", 5, "after", false, 5, true},
+      {"Replace", 12, "before", false, 11, true},
+      {"Replace", 7, "before", true, 6, false},  // deletion asked for
+      {"RenameNoReplace", 9, "after", false, 0, true},
+  };
+  constexpr int kFiles = 16;
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(std::string(m.when) + " " + m.operation + " " + std::to_string(m.at) +
+                 (m.deleteBackup ? ", deletion asked for" : ""));
+    TempFolder folder;
+    TempFolder state;
+    std::vector<Sima> files;
+    for (int k = 0; k < kFiles; ++k) {
+      const std::string name = "f" + std::to_string(10 + k) + ".sim";
+      files.push_back({name, Records(300, k), Converted(300, k)});
+      WriteBytes(folder / name, files.back().before);
+    }
+    std::vector<std::string> tail = {PathToUtf8(folder.path()), "--folder", "--ledger", PathToUtf8(state.path()),
+                                     "--jobs", "4"};
+    if (m.deleteBackup) tail.push_back("--delete-backup");
+    std::vector<std::string> dying = {m.operation, std::to_string(m.at), m.when};
+    dying.insert(dying.end(), tail.begin(), tail.end());
+    ASSERT_EQ(RunCrashTool(dying), kDied);
+    const std::size_t converted = ExpectWholeFiles(folder.path(), files);
+    if (std::string(m.operation) == "Replace") {
+      EXPECT_EQ(converted, static_cast<std::size_t>(m.converted));
+    } else {
+      EXPECT_LT(converted, static_cast<std::size_t>(kFiles));
+    }
+
+    std::vector<std::string> again = {"Replace", "99", "before"};
+    again.insert(again.end(), tail.begin(), tail.end());
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round == 0 ? "started again" : "a third run");
+      EXPECT_EQ(RunCrashTool(again), 3);
+      EXPECT_EQ(ExpectWholeFiles(folder.path(), files), static_cast<std::size_t>(kFiles));
+    }
+    if (!m.deleteBackup) {
+      for (const Sima& sima : files) {
+        EXPECT_EQ(ReadBytes(folder / (sima.name.substr(0, sima.name.size() - 3) + "BAK")), sima.before) << sima.name;
+      }
+    }
+  }
+}
+
 // The tool itself, run to its end: the moment never comes.
 TEST(Crash, TheToolConvertsWhenTheMomentNeverComes) {
   TempFolder folder;

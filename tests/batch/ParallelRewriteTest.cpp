@@ -26,6 +26,7 @@
 #include "common/LineReader.h"
 #include "common/Platform.h"
 #include "tests/batch/RecordingDisplay.h"
+#include "tests/batch/ScriptedFileOperations.h"
 #include "tests/batch/TestFiles.h"
 
 namespace tenkova {
@@ -143,7 +144,13 @@ class StoppingDisplay final : public RecordingDisplay {
   int asked_ = 0;
 };
 
-RunTrace RunOn(const std::vector<std::string>& texts, int jobs, bool folder, int stopAt) {
+// withReport: the run writes a report (an observer of every record);
+// without it the workers hand back only what the counts need.
+// failConvertedWrite: the write of the converted contents that fails as on a
+// full disk (the n-th write to the second file written, the first being the
+// backup's copy); 0: none.
+RunTrace RunOn(const std::vector<std::string>& texts, int jobs, bool folder, int stopAt, bool withReport = true,
+               int failConvertedWrite = 0) {
   TempFolder temp;
   std::vector<std::filesystem::path> paths;
   for (std::size_t k = 0; k < texts.size(); ++k) {
@@ -172,9 +179,25 @@ RunTrace RunOn(const std::vector<std::string>& texts, int jobs, bool folder, int
   std::FILE* reportFile = OpenFile(reportPath, "wb");
   EXPECT_NE(reportFile, nullptr);
   CsvReport report(reportFile, reportPath, OutputPattern(request.digits), &request.chain);
-  FileOperations files;
+  // Scripted only for a failing write (it writes its calls down on one
+  // thread: a folder's files are rewritten on several).
+  FileOperations plainFiles;
+  testing::ScriptedFileOperations scriptedFiles;
+  FileOperations& files = failConvertedWrite > 0 ? scriptedFiles : plainFiles;
+  std::vector<std::filesystem::path> written;  // the files written to, in the order of their first write
+  int convertedWrites = 0;
+  if (failConvertedWrite > 0) {
+    scriptedFiles.BeforeEach([&](const std::string& operation, const std::filesystem::path& path) {
+      if (operation != "Write") return std::error_code();
+      if (std::find(written.begin(), written.end(), path) == written.end()) written.push_back(path);
+      if (written.size() < 2 || path != written[1]) return std::error_code();
+      return ++convertedWrites == failConvertedWrite ? std::make_error_code(std::errc::no_space_on_device)
+                                                     : std::error_code();
+    });
+  }
   FolderLocks locks;
-  const RunSummary summary = RunConversion(request, display, serial, serial, &report, files, locks, parallel);
+  const RunSummary summary =
+      RunConversion(request, display, serial, serial, withReport ? &report : nullptr, files, locks, parallel);
   EXPECT_TRUE(report.Finish());
   RunTrace trace;
   for (const std::filesystem::path& path : paths) {
@@ -222,16 +245,38 @@ TEST(ParallelRewrite, OneFileIsTheSameOnAnyNumberOfThreads) {
   for (const FileCase& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> texts{SimaText(c, seed++)};
-    const RunTrace one = RunOn(texts, 1, false, 0);
-    EXPECT_FALSE(one.messages.empty());
-    for (const int jobs : {2, 3, 8}) {
+    for (const bool withReport : {true, false}) {
+      SCOPED_TRACE(withReport ? "with a report" : "without a report");
+      const RunTrace one = RunOn(texts, 1, false, 0, withReport);
+      EXPECT_FALSE(one.messages.empty());
+      for (const int jobs : {2, 3, 8}) {
+        SCOPED_TRACE(jobs);
+        const RunTrace many = RunOn(texts, jobs, false, 0, withReport);
+        EXPECT_EQ(many.files, one.files);
+        EXPECT_EQ(many.display, one.display);
+        EXPECT_EQ(many.messages, one.messages);
+        EXPECT_EQ(many.report, one.report);
+        EXPECT_EQ(many.counts, one.counts);
+      }
+    }
+  }
+}
+
+// A full disk under the converted contents: the run ends at the same line
+// with the same report rows, message and counts, whichever write fails (the
+// first, others inside the first block of lines, after it and in a later
+// one, where bytes of the block before are still to be written).
+TEST(ParallelRewrite, FailedWriteEndsAtTheSameLineOnAnyNumberOfThreads) {
+  const std::vector<std::string> texts{SimaText(kCases[0], 11)};
+  for (const int failAt : {1, 2, 6, 7, 12}) {
+    SCOPED_TRACE(failAt);
+    const RunTrace one = RunOn(texts, 1, false, 0, true, failAt);
+    EXPECT_EQ(one.files[0], texts[0]);  // failed: the file as it was
+    EXPECT_NE(one.counts[0].find("変換後の内容を書き込めない"), std::string::npos) << one.counts[0];
+    EXPECT_FALSE(one.report.empty());
+    for (const int jobs : {2, 4}) {
       SCOPED_TRACE(jobs);
-      const RunTrace many = RunOn(texts, jobs, false, 0);
-      EXPECT_EQ(many.files, one.files);
-      EXPECT_EQ(many.display, one.display);
-      EXPECT_EQ(many.messages, one.messages);
-      EXPECT_EQ(many.report, one.report);
-      EXPECT_EQ(many.counts, one.counts);
+      EXPECT_EQ(RunOn(texts, jobs, false, 0, true, failAt), one);
     }
   }
 }
@@ -289,11 +334,13 @@ TEST(ParallelRewrite, FolderOfSmallFilesIsTheSameOnAnyNumberOfThreads) {
 // the files under way, each either converted exactly as on one thread or
 // exactly as it was, and the counts say which.
 TEST(ParallelRewrite, FolderStoppedLeavesEveryFileWhole) {
+  // More files than a run on 4 threads has under way at once.
+  constexpr int kFiles = 100;
   std::vector<std::string> texts;
-  for (int k = 0; k < 30; ++k) texts.push_back(SimaText({"small", "\r\n", 200, true}, 300u + static_cast<unsigned>(k)));
+  for (int k = 0; k < kFiles; ++k) texts.push_back(SimaText({"small", "\r\n", 200, true}, 300u + static_cast<unsigned>(k)));
   const RunTrace converted = RunOn(texts, 1, true, 0);
   // The survey asks once per file; the sixth question after it.
-  const RunTrace stopped = RunOn(texts, 4, true, 30 + 6);
+  const RunTrace stopped = RunOn(texts, 4, true, kFiles + 6);
   int convertedFiles = 0;
   for (std::size_t k = 0; k < texts.size(); ++k) {
     const std::string& file = stopped.files[2 * k];
@@ -306,10 +353,10 @@ TEST(ParallelRewrite, FolderStoppedLeavesEveryFileWhole) {
       ++convertedFiles;
     }
   }
-  EXPECT_LT(convertedFiles, 30);
+  EXPECT_LT(convertedFiles, kFiles);
   EXPECT_NE(std::find(stopped.display.begin(), stopped.display.end(),
                       "status 変換を中止しました: " + std::to_string(convertedFiles) + " 本のﾌｧｲﾙを変換済み、" +
-                          std::to_string(30 - convertedFiles) + " 本は変換していません"),
+                          std::to_string(kFiles - convertedFiles) + " 本は変換していません"),
             stopped.display.end());
 }
 

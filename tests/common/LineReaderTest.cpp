@@ -92,7 +92,7 @@ TEST(LineReader, FindsEveryLineEndBetweenLookalikeBytes) {
   std::vector<std::string> expected;
   std::string bytes;
   int serial = 0;
-  for (std::size_t length = 0; length <= 24; ++length) {
+  for (std::size_t length = 0; length <= 40; ++length) {
     for (std::size_t repeat = 0; repeat < 3; ++repeat) {
       std::string line;
       for (std::size_t i = 0; i < length; ++i) line += lookalikes[(i + length + repeat) % sizeof lookalikes];

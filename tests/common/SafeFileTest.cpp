@@ -13,6 +13,8 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "common/Platform.h"
 #include "tests/support/ScratchFolder.h"
@@ -73,6 +75,58 @@ TEST(SafeFile, TemporaryFilesHaveNamesOfTheirOwnAndStartEmpty) {
     EXPECT_FALSE(IsTemporaryFileName(other)) << other;
   }
   EXPECT_TRUE(IsTemporaryFileName(".tenkova-0123456789abcdef.tmp"));
+}
+
+// Made side by side from several threads (as a folder run's files are):
+// every temporary file is an ordinary file of its own under its name, one
+// name only, for its owner alone, and what is written through its stream
+// is what the name holds.
+TEST(SafeFile, TemporaryFilesMadeAtOnceAreEachAFileOfItsOwnUnderItsName) {
+  test::ScratchFolder folder;
+  constexpr int kThreads = 4;
+  constexpr int kEach = 25;
+  std::vector<std::vector<TemporaryFile>> made(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&folder, &made, t] {
+      for (int k = 0; k < kEach; ++k) {
+        TemporaryFile temporary;
+        if (CreateTemporaryFile(folder.Path(), temporary)) return;
+        std::fprintf(temporary.file, "%d-%d", t, k);
+        made[static_cast<std::size_t>(t)].push_back(temporary);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::set<std::string> names;
+  for (int t = 0; t < kThreads; ++t) {
+    ASSERT_EQ(made[static_cast<std::size_t>(t)].size(), static_cast<std::size_t>(kEach));
+    for (int k = 0; k < kEach; ++k) {
+      const TemporaryFile& temporary = made[static_cast<std::size_t>(t)][static_cast<std::size_t>(k)];
+      FileInfo open;
+      FileInfo named;
+      ASSERT_FALSE(InspectOpenFile(temporary.file, open));
+      ASSERT_FALSE(InspectEntry(temporary.path, named));
+      EXPECT_TRUE(SameIdentity(open, named)) << temporary.path;
+      EXPECT_TRUE(named.regular);
+      EXPECT_EQ(named.links, 1u);
+#ifndef _WIN32
+      EXPECT_EQ(named.mode, 0600u);
+#endif
+      EXPECT_TRUE(IsTemporaryFileName(temporary.path.filename()));
+      EXPECT_EQ(temporary.path.parent_path(), folder.Path());
+      names.insert(temporary.path.filename().string());
+      std::fclose(temporary.file);
+      EXPECT_EQ(Read(temporary.path), std::to_string(t) + "-" + std::to_string(k));
+    }
+  }
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(kThreads * kEach));
+  std::size_t entries = 0;
+  for (const auto& entry : fs::directory_iterator(folder.Path())) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, names.size());  // nothing else left in the folder
 }
 
 TEST(SafeFile, TemporaryFileInAFolderThatIsNotThereIsAnError) {

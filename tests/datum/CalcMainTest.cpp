@@ -196,5 +196,23 @@ TEST_F(CalcMainTest, EngineMadeFromAnotherSharesItsGridAndKeepsItsOwnSlots) {
   EXPECT_TRUE(copySink.messages.empty());
 }
 
+// A grid loaded over one already used gives its own values at once (the
+// values by mesh go with the grid they were copied from).
+TEST_F(CalcMainTest, ReloadedGridGivesItsOwnValues) {
+  Load(UniformGrid());
+  const ConvertedPoint first = engine.ConvertTokyoToJgd(10000, 20000);
+  Load(test::MakeGrid(35.5, 36.5, 139.5, 140.5, [](double, double) { return GridRecord{0, 20.25, -3}; }));
+  const ConvertedPoint second = engine.ConvertTokyoToJgd(10000, 20000);
+  RecordingSink freshSink;
+  CalcMain fresh(freshSink);
+  ASSERT_TRUE(fresh.LoadParameterFile(folder.path() / "grid.par").ok);
+  fresh.SetZoneNumber(9);
+  const ConvertedPoint expected = fresh.ConvertTokyoToJgd(10000, 20000);
+  EXPECT_EQ(second.method, ConversionMethod::Grid);
+  EXPECT_NE(second.x, first.x);
+  EXPECT_EQ(second.x, expected.x);
+  EXPECT_EQ(second.y, expected.y);
+}
+
 }  // namespace
 }  // namespace tenkova

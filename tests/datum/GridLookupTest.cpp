@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <random>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "datum/GridLookup.h"
 #include "tests/datum/TestGrid.h"
@@ -142,6 +147,104 @@ TEST(LookupGridShift, DuplicatedCodesFollowTheSearchOrder) {
   const std::optional<GridShift> shift = LookupGridShift(table, lat, lon);
   ASSERT_TRUE(shift);
   EXPECT_EQ(shift->dB, InterpolateBilinear(10, 11, 32, 14, m.LonFraction, m.LatFraction));
+}
+
+// A patch of meshes around the corner of four first-order meshes (36 N,
+// 140 E), with holes and duplicated codes (some copies before the first,
+// some after), values drawn at random.
+std::vector<GridRecord> Patch(std::mt19937& random) {
+  constexpr int kRow = 36 * kMeshRowsPerDegree;
+  constexpr int kColumn = 140 * kMeshColumnsPerDegree;
+  std::uniform_real_distribution<double> value(-20, 20);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::vector<GridRecord> records;
+  std::vector<GridRecord> copies;
+  for (int row = kRow - 12; row <= kRow + 12; ++row) {
+    for (int column = kColumn - 12; column <= kColumn + 12; ++column) {
+      const std::int32_t code = MeshCodeOfCorner({row, column});
+      const int draw = percent(random);
+      if (draw < 10) continue;  // a hole
+      records.push_back({code, value(random), value(random)});
+      if (draw < 16) copies.push_back({code, value(random), value(random)});
+    }
+  }
+  // Half the copies ahead of the rows, half after them.
+  records.insert(records.begin(), copies.begin(), copies.begin() + static_cast<std::ptrdiff_t>(copies.size() / 2));
+  records.insert(records.end(), copies.begin() + static_cast<std::ptrdiff_t>(copies.size() / 2), copies.end());
+  return records;
+}
+
+// The lookup through the values by mesh gives the table's lookup to the
+// last bit: values, holes, duplicated codes (the search order), corners in
+// other first-order meshes, points on corners and edges; with a table other
+// than its own, that table's lookup.
+TEST(LookupGridShift, ValueBlocksGiveTheTablesLookupToTheBit) {
+  std::mt19937 random(19);
+  const GridParameterTable first = MakeTable(Patch(random));
+  const GridParameterTable second = MakeTable(Patch(random));
+  std::uniform_real_distribution<double> lat(36 - 11.5 / 120, 36 + 11.5 / 120);
+  std::uniform_real_distribution<double> lon(140 - 11.5 / 80, 140 + 11.5 / 80);
+  std::uniform_int_distribution<int> step(-11, 11);
+  const GridValueBlocks firstBlocks(first);
+  const GridValueBlocks secondBlocks(second);
+  int values = 0;
+  int none = 0;
+  const std::pair<const GridParameterTable*, const GridValueBlocks*> uses[] = {
+      {&first, &firstBlocks}, {&second, &secondBlocks}, {&second, &firstBlocks}, {&first, &firstBlocks}};
+  for (const auto& [table, blocks] : uses) {
+    for (int k = 0; k < 20000; ++k) {
+      double la = lat(random);
+      double lo = lon(random);
+      if (k % 4 == 1) la = 36 + step(random) / 120.0;  // on a mesh edge
+      if (k % 4 == 2) lo = 140 + step(random) / 80.0;
+      const std::optional<GridShift> plain = LookupGridShift(*table, la, lo);
+      const std::optional<GridShift> fast = LookupGridShift(*table, *blocks, la, lo);
+      ASSERT_EQ(fast.has_value(), plain.has_value()) << la << " " << lo;
+      if (!plain) {
+        ++none;
+        continue;
+      }
+      ++values;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(fast->dB), std::bit_cast<std::uint64_t>(plain->dB)) << la << " " << lo;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(fast->dL), std::bit_cast<std::uint64_t>(plain->dL)) << la << " " << lo;
+    }
+  }
+  // Both kinds of answer occur often.
+  EXPECT_GT(values, 10000);
+  EXPECT_GT(none, 10000);
+  // Outside the territory and outside every mesh of the table.
+  EXPECT_EQ(LookupGridShift(first, firstBlocks, 47, 140), NoGridValue);
+  EXPECT_EQ(LookupGridShift(first, firstBlocks, 35, 135), NoGridValue);
+}
+
+bool SameBits(const std::optional<GridShift>& a, const std::optional<GridShift>& b) {
+  if (!a || !b) return !a && !b;
+  return std::bit_cast<std::uint64_t>(a->dB) == std::bit_cast<std::uint64_t>(b->dB) &&
+         std::bit_cast<std::uint64_t>(a->dL) == std::bit_cast<std::uint64_t>(b->dL);
+}
+
+// Threads sharing the values by mesh, each reaching the meshes in its own
+// order (the first to reach one makes its copy), all get the table's values.
+TEST(LookupGridShift, ValueBlocksSharedByThreads) {
+  std::mt19937 random(23);
+  const GridParameterTable table = MakeTable(Patch(random));
+  const GridValueBlocks blocks(table);
+  std::vector<std::thread> threads;
+  std::vector<int> differing(4, 0);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      std::mt19937 own(static_cast<unsigned>(t));
+      std::uniform_real_distribution<double> lat(36 - 11.5 / 120, 36 + 11.5 / 120);
+      std::uniform_real_distribution<double> lon(140 - 11.5 / 80, 140 + 11.5 / 80);
+      for (int k = 0; k < 5000; ++k) {
+        const double la = lat(own);
+        const double lo = lon(own);
+        if (!SameBits(LookupGridShift(table, blocks, la, lo), LookupGridShift(table, la, lo))) ++differing[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(differing, std::vector<int>(4, 0));
 }
 
 }  // namespace
