@@ -47,7 +47,9 @@ struct LineCounts {
 struct Block final : ConversionWorkers::Task {
   const NumberPattern* pattern = nullptr;
   bool wholeRecords = true;
+  const LineProducts* products = nullptr;
   // Read by the run's thread.
+  std::int32_t firstLine = 0;         // the number of the block's first line (from 1)
   std::string input;                  // the lines one after another
   std::vector<std::size_t> lineEnds;  // where each line ends in input
   std::size_t tooLong = kNone;        // the line longer than the reader takes (the block's last)
@@ -58,6 +60,8 @@ struct Block final : ConversionWorkers::Task {
   std::vector<RecordRewrite> records;  // one per line, when wholeRecords
   std::vector<LineCounts> counts;     // one per line, otherwise
   std::vector<HeldMessage> messages;  // in line order
+  RowBytes made;                      // what products made of the lines
+  std::vector<std::size_t> madeEnds;  // where what each line made ends in made
   std::size_t outOfMemory = kNone;    // the line at which the worker ran out of memory
 
   void Clear() {
@@ -71,6 +75,8 @@ struct Block final : ConversionWorkers::Task {
     out.clear();
     outEnds.clear();
     messages.clear();
+    made.Clear();
+    madeEnds.clear();
     outOfMemory = kNone;
     held.HoldInto(&messages);
     std::size_t k = 0;
@@ -82,6 +88,7 @@ struct Block final : ConversionWorkers::Task {
       }
       outEnds.reserve(lineEnds.size());
       out.reserve(input.size() + input.size() / 4 + 2 * lineEnds.size());
+      if (products) madeEnds.reserve(lineEnds.size());
       std::size_t begin = 0;
       for (; k < lineEnds.size(); ++k) {
         const std::string_view line(input.data() + begin, lineEnds[k] - begin);
@@ -94,19 +101,33 @@ struct Block final : ConversionWorkers::Task {
           }
         } else {
           held.SetLine(k);
+          const std::size_t lineStart = out.size();
+          RecordRewrite record = RewriteRecord(line, *pattern, conversion, out);
+          if (products) {
+            const std::string_view text(out.data() + lineStart, out.size() - lineStart);
+            products->Make(LineNumber(k), record, text, made);
+          }
           if (wholeRecords) {
-            records[k] = RewriteRecord(line, *pattern, conversion, out);
+            records[k] = std::move(record);
           } else {
-            counts[k] = LineCounts::Of(RewriteRecord(line, *pattern, conversion, out));
+            counts[k] = LineCounts::Of(record);
           }
           out += "\r\n";
         }
         outEnds.push_back(out.size());
+        if (products) madeEnds.push_back(made.Size());
       }
     } catch (const std::bad_alloc&) {
       outOfMemory = k;
     }
     held.HoldInto(nullptr);
+  }
+
+  // The number of line k (from 0) of the block, as the run's thread counts
+  // it (it stops at the largest).
+  std::int32_t LineNumber(std::size_t k) const {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    return k >= static_cast<std::size_t>(kMost - firstLine) ? kMost : firstLine + static_cast<std::int32_t>(k);
   }
 };
 
@@ -117,6 +138,7 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
   std::deque<std::unique_ptr<Block>> inFlight;
   std::vector<std::unique_ptr<Block>> spare;
   bool readingDone = false;
+  std::int32_t linesRead = 0;  // as the run's thread counts them (it stops at the largest)
 
   // The next block of lines, given to a worker; none at the end of the file.
   const auto readBlock = [&]() {
@@ -130,6 +152,8 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
     }
     block->pattern = &pattern;
     block->wholeRecords = lines.wholeRecords;
+    block->products = lines.products;
+    block->firstLine = linesRead < std::numeric_limits<std::int32_t>::max() ? linesRead + 1 : linesRead;
     std::string_view line;
     while (block->lineEnds.size() < kBlockLines && block->input.size() < kBlockBytes) {
       if (!reader.Next(line)) {
@@ -151,6 +175,9 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
       }
     }
     if (block->lineEnds.empty()) return;
+    const std::size_t count = block->lineEnds.size();
+    const auto room = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - linesRead);
+    linesRead = count >= room ? std::numeric_limits<std::int32_t>::max() : linesRead + static_cast<std::int32_t>(count);
     inFlight.push_back(std::move(block));
     workers.Submit(*inFlight.back());
   };
@@ -168,6 +195,13 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
   const std::size_t most = kBlocksPerWorker * static_cast<std::size_t>(workers.Jobs());
   while (!readingDone && inFlight.size() < most) readBlock();
 
+  // What was made of the block's first `taken` lines goes to the run.
+  const auto handMade = [&lines](Block& block, std::size_t taken) {
+    if (!lines.products || taken == 0) return;
+    block.made.Shorten(block.madeEnds[taken - 1]);
+    lines.takeMade(block.made);
+  };
+
   MessageSink& messages = workers.Messages();
   std::int32_t done = 0;  // lines taken
   RecordRewrite counted;  // what take is given of a line when not wholeRecords
@@ -177,13 +211,20 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
     std::size_t nextMessage = 0;
     std::size_t begin = 0;
     for (std::size_t k = 0; k < block.lineEnds.size(); ++k) {
-      if (lines.stopBefore(done)) return BlockPassEnd::Stopped;
+      if (lines.stopBefore(done)) {
+        handMade(block, k);
+        return BlockPassEnd::Stopped;
+      }
       if (done < std::numeric_limits<std::int32_t>::max()) ++done;
       if (k == block.tooLong) {
+        handMade(block, k);
         lines.tooLong(done);
         return BlockPassEnd::Ended;
       }
-      if (k == block.outOfMemory) throw std::bad_alloc();
+      if (k == block.outOfMemory) {
+        handMade(block, k);
+        throw std::bad_alloc();
+      }
       for (; nextMessage < block.messages.size() && block.messages[nextMessage].line == k; ++nextMessage) {
         const HeldMessage& message = block.messages[nextMessage];
         messages.ShowMessage(message.caption, message.text, message.icon);
@@ -196,10 +237,13 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
       } else {
         block.counts[k].Into(counted);
       }
-      if (!lines.take(done, *record, text)) return BlockPassEnd::Ended;
-      if (block.copyFailed && k + 1 == block.lineEnds.size()) return BlockPassEnd::Ended;
+      if (!lines.take(done, *record, text) || (block.copyFailed && k + 1 == block.lineEnds.size())) {
+        handMade(block, k + 1);
+        return BlockPassEnd::Ended;
+      }
       lines.progress(done);
     }
+    handMade(block, block.lineEnds.size());
     if (lines.blockTaken) lines.blockTaken();
     spare.push_back(std::move(inFlight.front()));
     inFlight.pop_front();

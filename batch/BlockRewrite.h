@@ -13,10 +13,23 @@
 
 #include "batch/ConversionWorkers.h"
 #include "batch/RecordRewrite.h"
+#include "batch/RowBytes.h"
 #include "common/LineReader.h"
 #include "common/NumberPattern.h"
 
 namespace tenkova {
+
+// What the workers make of each line as soon as they have rewritten it (a
+// report's rows), kept with its block and handed to the run's thread in
+// file order with the lines it takes.
+class LineProducts {
+ public:
+  virtual ~LineProducts() = default;
+  // Appends what line lineNumber (from 1), rewritten as text (without its
+  // line end), makes to out. Called on the workers, several at once.
+  virtual void Make(std::int32_t lineNumber, const RecordRewrite& record, std::string_view text,
+                    RowBytes& out) const = 0;
+};
 
 // The run's side of the pass, called on its thread.
 struct OrderedLines {
@@ -44,6 +57,12 @@ struct OrderedLines {
   // per line instead of the whole record, which keeps the memory traffic
   // between the cores small.
   bool wholeRecords = true;
+  // When given, made for every line on the workers; takeMade then gets what
+  // was made for the lines taken, a block at a time (the part taken of the
+  // last when the pass ends in it), before the next block's lines are taken.
+  // made comes back empty.
+  const LineProducts* products = nullptr;
+  std::function<void(RowBytes& made)> takeMade;
 };
 
 // How the pass ended.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
+#include "common/FixedDecimals.h"
 #include "common/NumberText.h"
 #include "common/Platform.h"
 #include "common/SafeFile.h"
@@ -29,11 +31,11 @@ constexpr std::string_view kHeader =
     "\x8d\xb7Y,"                         // 差Y
     "\x95\xcf\x8a\xb7\x95\xfb\x96\x40";  // 変換方法
 
-// Rows are collected up to this size before they are written.
-constexpr std::size_t kWriteSize = std::size_t{1} << 16;
-// Bytes written after which the system is asked to start writing them to
-// the disk.
-constexpr std::size_t kWriteBackSize = std::size_t{1} << 20;
+// Rows are collected up to this size before they are handed to the writer.
+constexpr std::size_t kWriteSize = std::size_t{1} << 20;
+// Rows made elsewhere of at least this size are handed to the writer as
+// they come (a block's rows), smaller ones join the rows gathered.
+constexpr std::size_t kHandedWhole = kWriteSize / 4;
 
 // True when a field must be quoted: it holds a comma, a quote or a line
 // break. Fields are short: a plain loop is quicker than a search for any of
@@ -97,7 +99,7 @@ std::string Cp932Label(std::string_view utf8) { return Utf8ToCp932(utf8).value_o
 
 CsvReport::CsvReport(std::FILE* file, std::filesystem::path path, NumberPattern pattern,
                      const ChainDescription* chain)
-    : file_(file), path_(std::move(path)), pattern_(std::move(pattern)) {
+    : file_(file), path_(std::move(path)), pattern_(std::move(pattern)), writer_(file) {
   if (chain) chain_ = *chain;
   steps_ = TellsSteps(chain_);
   // The pattern's own characters show in every number it writes.
@@ -116,34 +118,36 @@ CsvReport::CsvReport(std::FILE* file, std::filesystem::path path, NumberPattern 
   std::string_view header = kHeader;
   if (heights_) {
     const std::string_view method = "\x95\xcf\x8a\xb7\x95\xfb\x96\x40";  // 変換方法
-    row_.append(header.substr(0, header.size() - method.size()));
-    row_.append(Cp932Label("変換前H,変換後H,"));
-    row_.append(method);
+    row_.Append(header.substr(0, header.size() - method.size()));
+    row_.Append(Cp932Label("変換前H,変換後H,"));
+    row_.Append(method);
   } else {
-    row_.append(header);
+    row_.Append(header);
   }
   EndRow();
 }
 
 CsvReport::~CsvReport() {
+  writer_.Finish();  // before the file it writes into is closed
   if (file_) std::fclose(file_);
 }
 
 namespace {
 
 // One CSV field and its comma, quoted when it needs it.
-void AppendCsvField(std::string& out, std::string_view bytes) {
+template <typename Bytes>
+void AppendCsvField(Bytes& out, std::string_view bytes) {
   if (!NeedsQuotes(bytes)) {
     out.append(bytes);
   } else {
-    out += '"';
+    out.append(1, '"');
     for (const char c : bytes) {
-      if (c == '"') out += '"';
-      out += c;
+      if (c == '"') out.append(1, '"');
+      out.append(1, c);
     }
-    out += '"';
+    out.append(1, '"');
   }
-  out += ',';
+  out.append(1, ',');
 }
 
 
@@ -155,24 +159,32 @@ std::string ReportFileField(const std::filesystem::path& path) {
   return field;
 }
 
-void CsvReport::AppendField(std::string_view bytes) { AppendCsvField(row_, bytes); }
+namespace {
 
-void CsvReport::EndRow() {
-  if (!row_.empty() && row_.back() == ',') row_.pop_back();
-  row_ += "\r\n";
-  if (row_.size() >= kWriteSize) Write();
+// RowBytes seen as the few members of a string AppendCsvField uses.
+struct RowAppender {
+  RowBytes& bytes;
+  void append(std::string_view text) { bytes.Append(text); }
+  void append(std::size_t count, char c) {
+    for (std::size_t k = 0; k < count; ++k) bytes.Append(c);
+  }
+};
+
+}  // namespace
+
+void CsvReport::AppendField(std::string_view bytes) {
+  RowAppender out{row_};
+  AppendCsvField(out, bytes);
 }
 
-void CsvReport::Write() {
-  if (file_ && !row_.empty() && std::fwrite(row_.data(), 1, row_.size(), file_) != row_.size()) failed_ = true;
-  unsynced_ += row_.size();
-  row_.clear();
-  // The report is synced before it takes its name: the disk starts on it
-  // as it grows, so that the sync finds little left to do.
-  if (file_ && unsynced_ >= kWriteBackSize) {
-    StartWriteBack(file_);
-    unsynced_ = 0;
-  }
+void CsvReport::EndRow() {
+  if (!row_.Empty() && row_.Back() == ',') row_.Shorten(row_.Size() - 1);
+  row_.Append("\r\n");
+  WriteSome();
+}
+
+void CsvReport::WriteSome() {
+  if (row_.Size() >= kWriteSize) writer_.Write(row_);
 }
 
 ReportValues ReportValuesOf(const RecordEvent& event, const NumberPattern& pattern) {
@@ -223,38 +235,56 @@ std::size_t FieldRoom(std::string_view bytes) { return 2 * bytes.size() + 3; }
 
 }  // namespace
 
-// The same texts as ReportValuesOf, written straight into a row buffer: the after
+// The value of the text the pattern wrote for value, as a reader reads it:
+// where the pattern's direct path wrote n / 10^d (DirectDigits), that
+// decimal's nearest double (ScaledDown), without reading the text again;
+// otherwise the plain reader's reading of it (which reads what the general
+// one reads).
+std::optional<double> CsvReport::WrittenValue(double value, std::string_view text) const {
+  constexpr std::uint64_t kExactBelow = std::uint64_t{1} << 53;
+  std::uint64_t n = 0;
+  if (pattern_.DirectDigits(value, n) && n != 0 && n < kExactBelow) {
+    const double magnitude = ScaledDown(n, pattern_.Decimals());
+    return value < 0 ? -magnitude : magnitude;
+  }
+  return ReadPlainNumber(text);
+}
+
+// The same texts as ReportValuesOf, written straight into a row: the after
 // values as the rewrite wrote them (formatted here only where it did not),
 // the differences formatted in place.
-void CsvReport::OnRecord(const RecordEvent& event) {
-  // The same file as the row before, as a rule: its bytes are compared
-  // first, the path itself only when they differ.
-  if (event.file.native() != lastFile_.native() || lastFileField_.empty()) {
-    if (event.file != lastFile_ || lastFileField_.empty()) {
-      lastFile_ = event.file;
-      lastFileField_ = ReportFileField(event.file);
-    }
-  }
+void CsvReport::AppendRow(const RecordEvent& event, std::string_view fileField, RowBytes& out) const {
   const bool unchanged = event.outcome == RecordOutcome::Unchanged;
-  const std::string method = steps_ && !unchanged ? MethodText(event.method, event.corrections, chain_)
-                                                  : std::string(ReportMethodName(event.outcome));
+  // The method column: each step, or one of the plain names, which never
+  // need quotes.
+  const std::string steps = steps_ && !unchanged ? MethodText(event.method, event.corrections, chain_) : std::string();
+  const std::string_view method = steps_ && !unchanged ? std::string_view(steps) : ReportMethodName(event.outcome);
   const std::string_view xBefore = TrimBlanks(event.xText);
   const std::string_view yBefore = TrimBlanks(event.yText);
   constexpr std::size_t kLineNumberRoom = 12;
   const std::size_t numberRoom = 2 * pattern_.MaxSize() + 3;
-  const std::size_t room = lastFileField_.size() + kLineNumberRoom + FieldRoom(event.pointNumber) +
+  const std::size_t room = fileField.size() + kLineNumberRoom + FieldRoom(event.pointNumber) +
                            FieldRoom(event.pointName) + 2 * (FieldRoom(xBefore) + FieldRoom(yBefore)) +
                            4 * numberRoom + FieldRoom(event.heightBefore) + FieldRoom(event.heightAfter) +
                            FieldRoom(method) + 2;
-  if (scratch_.size() < room) scratch_.resize(std::max(room, 2 * scratch_.size()));
-  char* p = scratch_.data();
-  p = PutPlain(p, std::string_view(lastFileField_).substr(0, lastFileField_.size() - 1));
+  char* p = out.Room(room);
+  p = PutPlain(p, fileField.substr(0, fileField.size() - 1));
   p = std::to_chars(p, p + kLineNumberRoom, event.lineNumber).ptr;
   *p++ = ',';
   p = PutField(p, event.pointNumber);
   p = PutField(p, event.pointName);
   p = PutField(p, xBefore);
   p = PutField(p, yBefore);
+  // Room for a number formatted before it is quoted (a pattern whose own
+  // characters need quotes).
+  constexpr std::size_t kNumberRoom = 512;
+  char numberBuffer[kNumberRoom];
+  std::string numberHeap;
+  char* numbers = numberBuffer;
+  if (!numbersPlain_ && pattern_.MaxSize() > kNumberRoom) {
+    numberHeap.resize(pattern_.MaxSize());
+    numbers = numberHeap.data();
+  }
   // A number the pattern writes (at p, as a field), and its text.
   const auto putNumber = [&](double value, std::string_view written, std::string_view& text) {
     if (numbersPlain_) {
@@ -268,9 +298,8 @@ void CsvReport::OnRecord(const RecordEvent& event) {
       text = std::string_view(begin, static_cast<std::size_t>(p - begin));
       *p++ = ',';
     } else {
-      numbers_.resize(pattern_.MaxSize());
-      char* const end = pattern_.FormatTo(numbers_.data(), value);
-      text = std::string_view(numbers_.data(), static_cast<std::size_t>(end - numbers_.data()));
+      char* const end = pattern_.FormatTo(numbers, value);
+      text = std::string_view(numbers, static_cast<std::size_t>(end - numbers));
       p = PutField(p, text);
     }
   };
@@ -284,10 +313,11 @@ void CsvReport::OnRecord(const RecordEvent& event) {
     putNumber(event.xAfter, event.xWritten, xAfter);
     // The differences of the values as written, so that they agree with the
     // file to its last digit (the plain reader reads what the general one
-    // reads). Read before the next number may take the scratch buffer.
-    const std::optional<double> xWritten = event.outcome == RecordOutcome::Failed ? std::nullopt : ReadPlainNumber(xAfter);
+    // reads). Read before the next number may take the number buffer.
+    const bool failed = event.outcome == RecordOutcome::Failed;
+    const std::optional<double> xWritten = failed ? std::nullopt : WrittenValue(event.xAfter, xAfter);
     putNumber(event.yAfter, event.yWritten, yAfter);
-    const std::optional<double> yWritten = event.outcome == RecordOutcome::Failed ? std::nullopt : ReadPlainNumber(yAfter);
+    const std::optional<double> yWritten = failed ? std::nullopt : WrittenValue(event.yAfter, yAfter);
     std::string_view ignored;
     if (xWritten) {
       putNumber(*xWritten - event.xBefore, {}, ignored);
@@ -304,13 +334,55 @@ void CsvReport::OnRecord(const RecordEvent& event) {
     p = PutField(p, event.heightBefore);
     p = PutField(p, event.heightAfter);
   }
-  p = PutField(p, method);
-  row_.append(scratch_.data(), static_cast<std::size_t>(p - scratch_.data()));
-  EndRow();
+  p = steps_ && !unchanged ? PutField(p, method) : PutPlain(p, method);
+  p[-1] = '\r';  // the row ends with its last field: CR LF for its comma
+  *p++ = '\n';
+  out.Keep(p);
+}
+
+void CsvReport::OnRecord(const RecordEvent& event) {
+  // The same file as the row before, as a rule: its bytes are compared
+  // first, the path itself only when they differ.
+  if (event.file.native() != lastFile_.native() || lastFileField_.empty()) {
+    if (event.file != lastFile_ || lastFileField_.empty()) {
+      lastFile_ = event.file;
+      lastFileField_ = ReportFileField(event.file);
+    }
+  }
+  AppendRow(event, lastFileField_, row_);
+  WriteSome();
+}
+
+// The rows of one file, made by the report's own AppendRow with the file's
+// column made once.
+class CsvReport::RowsOfFile final : public FileRows {
+ public:
+  RowsOfFile(const CsvReport& report, std::string fileField) : report_(report), fileField_(std::move(fileField)) {}
+  void Append(const RecordEvent& event, RowBytes& out) const override { report_.AppendRow(event, fileField_, out); }
+
+ private:
+  const CsvReport& report_;
+  const std::string fileField_;
+};
+
+std::unique_ptr<FileRows> CsvReport::ForFile(const std::filesystem::path& file) {
+  return std::make_unique<RowsOfFile>(*this, ReportFileField(file));
+}
+
+void CsvReport::TakeRows(RowBytes& rows) {
+  if (rows.Size() < kHandedWhole) {
+    row_.Append(rows.View());
+    rows.Clear();
+    WriteSome();
+    return;
+  }
+  writer_.Write(row_);
+  writer_.Write(rows);
 }
 
 bool CsvReport::Finish(const std::vector<std::filesystem::path>& dropFiles) {
-  Write();
+  writer_.Write(row_);
+  if (!writer_.Finish()) failed_ = true;
   if (file_) {
     if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;

@@ -25,16 +25,21 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/ChainDescription.h"
+#include "batch/RecordRows.h"
+#include "batch/ReportWriter.h"
+#include "batch/RowBytes.h"
 #include "batch/RunResults.h"
 #include "common/NumberPattern.h"
 
 namespace tenkova {
 
-class CsvReport final : public RecordObserver {
+class CsvReport final : public RecordObserver, public RecordRows {
  public:
   // file: path opened for writing ("wb"); the report owns and closes it.
   // pattern: the run's pattern for written coordinates (OutputPattern).
@@ -47,16 +52,28 @@ class CsvReport final : public RecordObserver {
 
   void OnRecord(const RecordEvent& event) override;
 
+  // The same rows made elsewhere: a rewrite on several threads has its
+  // workers make them (RecordRows.h).
+  RecordRows* Rows() override { return this; }
+  std::unique_ptr<FileRows> ForFile(const std::filesystem::path& file) override;
+  void TakeRows(RowBytes& rows) override;
+
   // Writes the rest and closes the file, then removes the rows of the
   // files in dropFiles; false when any write, the close or the removal
   // failed.
   bool Finish(const std::vector<std::filesystem::path>& dropFiles = {});
 
  private:
+  class RowsOfFile;
+
+  // Appends the record's row to out; fileField: the file column with its
+  // comma (ReportFileField). Called on any thread.
+  void AppendRow(const RecordEvent& event, std::string_view fileField, RowBytes& out) const;
+  std::optional<double> WrittenValue(double value, std::string_view text) const;
   bool DropRows(const std::vector<std::filesystem::path>& dropFiles);
   void AppendField(std::string_view bytes);
   void EndRow();
-  void Write();
+  void WriteSome();  // hands the rows gathered to the writer once there are enough
 
   std::FILE* file_;
   std::filesystem::path path_;
@@ -64,11 +81,9 @@ class CsvReport final : public RecordObserver {
   ChainDescription chain_;
   bool steps_ = false;    // the method column tells each step
   bool heights_ = false;  // the height columns are there
-  std::string row_;           // rows not yet written
   bool numbersPlain_ = false;  // the pattern's numbers never need quoting
-  std::string numbers_;        // room for a number formatted for a row
-  std::vector<char> scratch_;  // a row written in place, before it joins row_ (never zeroed)
-  std::size_t unsynced_ = 0;   // bytes written since the disk was last asked to start on them
+  RowBytes row_;               // rows not yet handed to the writer
+  ReportWriter writer_;        // writes into file_
   std::filesystem::path lastFile_;
   std::string lastFileField_;  // the file column of lastFile_, with its comma
   bool failed_ = false;

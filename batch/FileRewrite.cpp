@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "batch/BlockRewrite.h"
 #include "batch/ChunkCount.h"
 #include "batch/RecordRewrite.h"
+#include "batch/RecordRows.h"
 #include "common/LineReader.h"
 #include "common/Platform.h"
 
@@ -136,6 +138,37 @@ class Temporary {
  private:
   FileOperations& files_;
   TemporaryFile file_;
+};
+
+// The observer's view of record line i (from 1) of the file, rewritten as
+// text (from the line's first byte).
+RecordEvent EventOf(const fs::path& path, std::int32_t i, const RecordRewrite& record, std::string_view text) {
+  const RecordFields& f = record.fields;
+  const std::string_view heightAfter =
+      record.height == HeightOutcome::Corrected ? std::string_view(record.heightAfter) : record.heightText;
+  RecordEvent event{path, i, f.pointNumber, f.pointName, f.xText, f.yText, record.xBefore,
+                    record.yBefore, record.xAfter, record.yAfter, record.outcome,
+                    record.method, record.corrections, record.heightText, heightAfter};
+  if (record.xWrittenSize != 0) {
+    event.xWritten = text.substr(record.xWrittenAt, record.xWrittenSize);
+    event.yWritten = text.substr(record.xWrittenAt + record.xWrittenSize + 1, record.yWrittenSize);
+  }
+  return event;
+}
+
+// The observer's rows of a file's records, made on the workers that
+// rewrite them.
+class RowsOnWorkers final : public LineProducts {
+ public:
+  RowsOnWorkers(const fs::path& path, const FileRows& rows) : path_(path), rows_(rows) {}
+  void Make(std::int32_t lineNumber, const RecordRewrite& record, std::string_view text,
+            RowBytes& out) const override {
+    if (record.isRecord) rows_.Append(EventOf(path_, lineNumber, record, text), out);
+  }
+
+ private:
+  const fs::path& path_;
+  const FileRows& rows_;
 };
 
 // An open file closed when its owner ends.
@@ -410,6 +443,8 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
       write(buffer.data(), buffer.size());
       buffer.clear();
     };
+    // The observer's rows made on the workers, where it takes them so.
+    RecordRows* const rows = settings.workers && settings.observer ? settings.observer->Rows() : nullptr;
     // What is done with each rewritten line, in file order, whichever
     // thread rewrote it; false ends the pass.
     // text: the line as rewritten (in buffer).
@@ -417,19 +452,7 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
       if (record.isRecord) {
         Count(outcome.counts, record);
         if (record.corrections.reached != 0) CountCorrections(outcome.counts, record);
-        if (settings.observer) {
-          const RecordFields& f = record.fields;
-          const std::string_view heightAfter =
-              record.height == HeightOutcome::Corrected ? std::string_view(record.heightAfter) : record.heightText;
-          RecordEvent event{path, i, f.pointNumber, f.pointName, f.xText, f.yText, record.xBefore,
-                            record.yBefore, record.xAfter, record.yAfter, record.outcome,
-                            record.method, record.corrections, record.heightText, heightAfter};
-          if (record.xWrittenSize != 0) {
-            event.xWritten = text.substr(record.xWrittenAt, record.xWrittenSize);
-            event.yWritten = text.substr(record.xWrittenAt + record.xWrittenSize + 1, record.yWrittenSize);
-          }
-          settings.observer->OnRecord(event);
-        }
+        if (settings.observer && !rows) settings.observer->OnRecord(EventOf(path, i, record, text));
       }
     };
     const auto stopBefore = [&](std::int32_t linesDone) {
@@ -472,7 +495,17 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
       lines.progress = [&](std::int32_t i) { display.SetLineProgress(0, maximum, i); };
       lines.tooLong = [&](std::int32_t i) { problem = TooLongText(path, i); };
       lines.copyFailed = [&] { return !copyProblem.empty(); };
-      lines.wholeRecords = settings.observer != nullptr;  // only the observer looks beyond the counts
+      std::unique_ptr<FileRows> fileRows;
+      std::optional<RowsOnWorkers> rowsOnWorkers;
+      if (rows) {
+        fileRows = rows->ForFile(path);
+        rowsOnWorkers.emplace(path, *fileRows);
+        lines.products = &*rowsOnWorkers;
+        lines.takeMade = [rows](RowBytes& made) { rows->TakeRows(made); };
+      }
+      // Only an observer that takes every record through OnRecord looks
+      // beyond the counts.
+      lines.wholeRecords = settings.observer != nullptr && !rows;
       stopped = RewriteInBlocks(reader, *settings.pattern, *settings.workers, lines) == BlockPassEnd::Stopped;
     } else {
       std::string_view line;

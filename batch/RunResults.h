@@ -102,11 +102,17 @@ struct RecordEvent {
   std::string_view yWritten = {};
 };
 
+class RecordRows;
+
 // Receives every A01 record (also one that could not be taken apart).
 class RecordObserver {
  public:
   virtual ~RecordObserver() = default;
   virtual void OnRecord(const RecordEvent& event) = 0;
+  // An observer that takes rows made for it where the records are
+  // rewritten (see RecordRows.h) instead of OnRecord says how; null: every
+  // record comes through OnRecord.
+  virtual RecordRows* Rows() { return nullptr; }
 };
 
 }  // namespace tenkova

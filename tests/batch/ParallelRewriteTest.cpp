@@ -5,7 +5,8 @@
 // converted files, backups, report rows, engine messages, every call of the
 // display (line bar included) and the counts must be the same, also when the
 // run is stopped part-way and for a folder of such files. The files span
-// several blocks of the parallel pass.
+// several blocks of the parallel pass; their names and some point names
+// need quotes in the report.
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,8 @@ std::string SimaText(const FileCase& c, unsigned seed) {
       text += "";  // an empty line
     } else if (k == 5) {
       text += "a01," + std::to_string(i) + ",\x93\x5f" + std::to_string(i) + "," + x + "," + y + ",";  // CP932 name
+    } else if (k == 6) {
+      text += "A01," + std::to_string(i) + ",\"P" + std::to_string(i) + "\"," + x + "," + y + ",";  // quoted in the report
     } else {
       text += "A01," + std::to_string(i) + ",P" + std::to_string(i) + "," + x + "," + y + "," +
               std::to_string(fraction(random)) + ".25,";
@@ -152,7 +155,7 @@ RunTrace RunOn(const std::vector<std::string>& texts, int jobs, bool folder, int
   std::vector<std::filesystem::path> paths;
   for (std::size_t k = 0; k < texts.size(); ++k) {
     std::string name = std::to_string(k);
-    name.insert(0, 1, 'f');
+    name.insert(0, "f,");  // quoted in the report
     name.append(".sim");
     paths.push_back(temp / name);
     WriteBytes(paths.back(), texts[k]);
