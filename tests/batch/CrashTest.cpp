@@ -81,6 +81,21 @@ struct Sima {
   std::string after;
 };
 
+// "a.sim", "b.sim", ...
+std::string LetterName(int k) { return std::string(1, static_cast<char>('a' + k)) + ".sim"; }
+
+// count files of records A01 records each, named by name(k), written into
+// folder as they are before a run.
+template <typename Name>
+std::vector<Sima> WriteFolder(const fs::path& folder, int count, int records, const Name& name) {
+  std::vector<Sima> files;
+  for (int k = 0; k < count; ++k) {
+    files.push_back({name(k), Records(records, k), Converted(records, k)});
+    WriteBytes(folder / files.back().name, files.back().before);
+  }
+  return files;
+}
+
 // The invariant after any death; the number of files found converted.
 std::size_t ExpectWholeFiles(const fs::path& folder, const std::vector<Sima>& files) {
   std::size_t converted = 0;
@@ -160,12 +175,7 @@ TEST(Crash, InTheMiddleOfAFolderRun) {
   for (const Moment& m : moments) {
     SCOPED_TRACE(std::string(m.when) + " " + m.operation + " " + std::to_string(m.at));
     TempFolder folder;
-    std::vector<Sima> files;
-    for (int k = 0; k < 3; ++k) {
-      const std::string name = std::string(1, static_cast<char>('a' + k)) + ".sim";
-      files.push_back({name, Records(5000, k), Converted(5000, k)});
-      WriteBytes(folder / name, files.back().before);
-    }
+    const std::vector<Sima> files = WriteFolder(folder.path(), 3, 5000, LetterName);
     ASSERT_EQ(RunCrashTool({m.operation, std::to_string(m.at), m.when, PathToUtf8(folder.path()), "--folder"}), kDied);
     EXPECT_EQ(ExpectWholeFiles(folder.path(), files), m.converted);
     EXPECT_TRUE(ReadBytes(folder / "a.sim") == files[0].after);
@@ -192,12 +202,7 @@ TEST(Crash, ARunStartedAgainConvertsEveryFileExactlyOnce) {
                  (m.deleteBackup ? ", deletion asked for" : ""));
     TempFolder folder;
     TempFolder state;
-    std::vector<Sima> files;
-    for (int k = 0; k < 3; ++k) {
-      const std::string name = std::string(1, static_cast<char>('a' + k)) + ".sim";
-      files.push_back({name, Records(2000, k), Converted(2000, k)});
-      WriteBytes(folder / name, files.back().before);
-    }
+    const std::vector<Sima> files = WriteFolder(folder.path(), 3, 2000, LetterName);
     std::vector<std::string> tail = {PathToUtf8(folder.path()), "--folder", "--ledger", PathToUtf8(state.path())};
     if (m.deleteBackup) tail.push_back("--delete-backup");
     std::vector<std::string> dying = {m.operation, std::to_string(m.at), m.when};
@@ -235,12 +240,8 @@ TEST(Crash, AFolderRunOnSeveralThreadsStartedAgainConvertsEveryFileExactlyOnce) 
                  (m.deleteBackup ? ", deletion asked for" : ""));
     TempFolder folder;
     TempFolder state;
-    std::vector<Sima> files;
-    for (int k = 0; k < kFiles; ++k) {
-      const std::string name = "f" + std::to_string(10 + k) + ".sim";
-      files.push_back({name, Records(300, k), Converted(300, k)});
-      WriteBytes(folder / name, files.back().before);
-    }
+    const std::vector<Sima> files =
+        WriteFolder(folder.path(), kFiles, 300, [](int k) { return "f" + std::to_string(10 + k) + ".sim"; });
     std::vector<std::string> tail = {PathToUtf8(folder.path()), "--folder", "--ledger", PathToUtf8(state.path()),
                                      "--jobs", "4"};
     if (m.deleteBackup) tail.push_back("--delete-backup");

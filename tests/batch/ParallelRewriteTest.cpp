@@ -64,8 +64,7 @@ PointConversion MakeConversion(MessageSink& sink) {
     if (static_cast<long long>(std::floor(x)) % 2 != 0) {
       sink.ShowMessage("TKY2JGD", "point " + std::to_string(x), MessageIcon::Exclamation);
     }
-    ConvertedPoint point(x + 0.123456, y - 0.654321,
-                         y > 1000 ? ConversionMethod::Fallback : ConversionMethod::Grid);
+    ConvertedPoint point(x + 0.123456, y - 0.654321, y > 1000 ? ConversionMethod::Fallback : ConversionMethod::Grid);
     point.corrections.reached = 1;
     point.corrections.corrected = static_cast<long long>(std::fabs(y)) % 3 == 0 ? 1 : 0;
     if (static_cast<long long>(std::fabs(x)) % 7 == 0) {
@@ -108,7 +107,8 @@ std::string SimaText(const FileCase& c, unsigned seed) {
     } else if (k == 5) {
       text += "a01," + std::to_string(i) + ",\x93\x5f" + std::to_string(i) + "," + x + "," + y + ",";  // CP932 name
     } else if (k == 6) {
-      text += "A01," + std::to_string(i) + ",\"P" + std::to_string(i) + "\"," + x + "," + y + ",";  // quoted in the report
+      text +=
+          "A01," + std::to_string(i) + ",\"P" + std::to_string(i) + "\"," + x + "," + y + ",";  // quoted in the report
     } else {
       text += "A01," + std::to_string(i) + ",P" + std::to_string(i) + "," + x + "," + y + "," +
               std::to_string(fraction(random)) + ".25,";
@@ -129,6 +129,15 @@ struct RunTrace {
   std::vector<std::string> counts;
   bool operator==(const RunTrace&) const = default;
 };
+
+// Each part of a run compared on its own, so that a failure names the part.
+void ExpectSameRun(const RunTrace& many, const RunTrace& one) {
+  EXPECT_EQ(many.files, one.files);
+  EXPECT_EQ(many.display, one.display);
+  EXPECT_EQ(many.messages, one.messages);
+  EXPECT_EQ(many.report, one.report);
+  EXPECT_EQ(many.counts, one.counts);
+}
 
 // A display that asks to stop at its n-th stop question (0: never).
 class StoppingDisplay final : public RecordingDisplay {
@@ -226,8 +235,8 @@ RunTrace RunOn(const std::vector<std::string>& texts, int jobs, bool folder, int
                            " " + std::to_string(c.grid) + " " + std::to_string(c.fallback) + " " +
                            std::to_string(c.failed) + " " + std::to_string(c.unchanged) + " " +
                            std::to_string(c.alreadyFailed) + " " + std::to_string(c.corrections[0].corrected) + " " +
-                           std::to_string(c.corrections[0].outside) + " " + std::to_string(c.heightsCorrected) +
-                           " " + std::to_string(c.heightsNotNumber) + " " + withoutFolder(file.error));
+                           std::to_string(c.corrections[0].outside) + " " + std::to_string(c.heightsCorrected) + " " +
+                           std::to_string(c.heightsNotNumber) + " " + withoutFolder(file.error));
   }
   return trace;
 }
@@ -252,11 +261,7 @@ TEST(ParallelRewrite, OneFileIsTheSameOnAnyNumberOfThreads) {
       for (const int jobs : {2, 3, 8}) {
         SCOPED_TRACE(jobs);
         const RunTrace many = RunOn(texts, jobs, false, 0, withReport);
-        EXPECT_EQ(many.files, one.files);
-        EXPECT_EQ(many.display, one.display);
-        EXPECT_EQ(many.messages, one.messages);
-        EXPECT_EQ(many.report, one.report);
-        EXPECT_EQ(many.counts, one.counts);
+        ExpectSameRun(many, one);
       }
     }
   }
@@ -300,11 +305,7 @@ TEST(ParallelRewrite, FolderIsTheSameOnAnyNumberOfThreads) {
   texts.push_back("G00,no records,\r\n");
   const RunTrace one = RunOn(texts, 1, true, 0);
   const RunTrace many = RunOn(texts, 4, true, 0);
-  EXPECT_EQ(many.files, one.files);
-  EXPECT_EQ(many.display, one.display);
-  EXPECT_EQ(many.messages, one.messages);
-  EXPECT_EQ(many.report, one.report);
-  EXPECT_EQ(many.counts, one.counts);
+  ExpectSameRun(many, one);
 }
 
 // Many small files, converted several at a time, and a long one among them
@@ -322,11 +323,7 @@ TEST(ParallelRewrite, FolderOfSmallFilesIsTheSameOnAnyNumberOfThreads) {
   for (const int jobs : {3, 8}) {
     SCOPED_TRACE(jobs);
     const RunTrace many = RunOn(texts, jobs, true, 0);
-    EXPECT_EQ(many.files, one.files);
-    EXPECT_EQ(many.display, one.display);
-    EXPECT_EQ(many.messages, one.messages);
-    EXPECT_EQ(many.report, one.report);
-    EXPECT_EQ(many.counts, one.counts);
+    ExpectSameRun(many, one);
   }
 }
 
@@ -337,7 +334,8 @@ TEST(ParallelRewrite, FolderStoppedLeavesEveryFileWhole) {
   // More files than a run on 4 threads has under way at once.
   constexpr int kFiles = 100;
   std::vector<std::string> texts;
-  for (int k = 0; k < kFiles; ++k) texts.push_back(SimaText({"small", "\r\n", 200, true}, 300u + static_cast<unsigned>(k)));
+  for (int k = 0; k < kFiles; ++k)
+    texts.push_back(SimaText({"small", "\r\n", 200, true}, 300u + static_cast<unsigned>(k)));
   const RunTrace converted = RunOn(texts, 1, true, 0);
   // The survey asks once per file; the sixth question after it.
   const RunTrace stopped = RunOn(texts, 4, true, kFiles + 6);
