@@ -54,6 +54,16 @@ struct Outcome {
   std::string file, backup, report;
 };
 
+// Each part compared on its own, so that a failure names the part.
+void ExpectSameOutcome(const Outcome& many, const Outcome& one) {
+  EXPECT_EQ(many.result.status, one.result.status);
+  EXPECT_EQ(many.result.out, one.result.out);
+  EXPECT_EQ(many.result.err, one.result.err);
+  EXPECT_EQ(many.file, one.file);
+  EXPECT_EQ(many.backup, one.backup);
+  EXPECT_EQ(many.report, one.report);
+}
+
 Outcome Convert(const ScratchFolder& scratch, const std::string& original, std::vector<std::string> arguments) {
   const std::string sim = (scratch / "site.sim").string();
   const std::string report = (scratch / "report.csv").string();
@@ -101,12 +111,7 @@ TEST(ConvertJobsTest, ManyThreadsWriteWhatOneThreadWrites) {
       auto many = run;
       many.insert(many.end(), {"--jobs", jobs});
       const Outcome parallel = Convert(scratch, original, many);
-      EXPECT_EQ(parallel.result.status, serial.result.status);
-      EXPECT_EQ(parallel.result.out, serial.result.out);
-      EXPECT_EQ(parallel.result.err, serial.result.err);
-      EXPECT_EQ(parallel.file, serial.file);
-      EXPECT_EQ(parallel.backup, serial.backup);
-      EXPECT_EQ(parallel.report, serial.report);
+      ExpectSameOutcome(parallel, serial);
     }
     // The default, one thread per core, too.
     const Outcome byDefault = Convert(scratch, original, run);
@@ -145,11 +150,7 @@ TEST(ConvertJobsTest, FolderOnManyThreadsIsTheFolderOnOne) {
   for (const char* jobs : {"3", "8"}) {
     SCOPED_TRACE(jobs);
     const Outcome many = run(jobs);
-    EXPECT_EQ(many.result.status, one.result.status);
-    EXPECT_EQ(many.result.out, one.result.out);
-    EXPECT_EQ(many.result.err, one.result.err);
-    EXPECT_EQ(many.file, one.file);
-    EXPECT_EQ(many.report, one.report);
+    ExpectSameOutcome(many, one);
   }
 }
 
