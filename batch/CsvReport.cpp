@@ -97,8 +97,7 @@ std::string Cp932Label(std::string_view utf8) { return Utf8ToCp932(utf8).value_o
 
 }  // namespace
 
-CsvReport::CsvReport(std::FILE* file, std::filesystem::path path, NumberPattern pattern,
-                     const ChainDescription* chain)
+CsvReport::CsvReport(std::FILE* file, std::filesystem::path path, NumberPattern pattern, const ChainDescription* chain)
     : file_(file), path_(std::move(path)), pattern_(std::move(pattern)), writer_(file) {
   if (chain) chain_ = *chain;
   steps_ = TellsSteps(chain_);
@@ -134,48 +133,39 @@ CsvReport::~CsvReport() {
 
 namespace {
 
-// One CSV field and its comma, quoted when it needs it.
-template <typename Bytes>
-void AppendCsvField(Bytes& out, std::string_view bytes) {
-  if (!NeedsQuotes(bytes)) {
-    out.append(bytes);
-  } else {
-    out.append(1, '"');
-    for (const char c : bytes) {
-      if (c == '"') out.append(1, '"');
-      out.append(1, c);
-    }
-    out.append(1, '"');
-  }
-  out.append(1, ',');
+// Writers of a row at a position with room enough: a field and its comma.
+char* PutPlain(char* p, std::string_view bytes) {
+  if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+  p += bytes.size();
+  *p++ = ',';
+  return p;
 }
 
+char* PutField(char* p, std::string_view bytes) {
+  if (!NeedsQuotes(bytes)) return PutPlain(p, bytes);
+  *p++ = '"';
+  for (const char c : bytes) {
+    if (c == '"') *p++ = '"';
+    *p++ = c;
+  }
+  *p++ = '"';
+  *p++ = ',';
+  return p;
+}
+
+// The most a field of these bytes takes, quoted, with its comma.
+std::size_t FieldRoom(std::string_view bytes) { return 2 * bytes.size() + 3; }
 
 }  // namespace
 
 std::string ReportFileField(const std::filesystem::path& path) {
-  std::string field;
-  AppendCsvField(field, ReportFileText(path));
+  const std::string text = ReportFileText(path);
+  std::string field(FieldRoom(text), '\0');
+  field.resize(static_cast<std::size_t>(PutField(field.data(), text) - field.data()));
   return field;
 }
 
-namespace {
-
-// RowBytes seen as the few members of a string AppendCsvField uses.
-struct RowAppender {
-  RowBytes& bytes;
-  void append(std::string_view text) { bytes.Append(text); }
-  void append(std::size_t count, char c) {
-    for (std::size_t k = 0; k < count; ++k) bytes.Append(c);
-  }
-};
-
-}  // namespace
-
-void CsvReport::AppendField(std::string_view bytes) {
-  RowAppender out{row_};
-  AppendCsvField(out, bytes);
-}
+void CsvReport::AppendField(std::string_view bytes) { row_.Keep(PutField(row_.Room(FieldRoom(bytes)), bytes)); }
 
 void CsvReport::EndRow() {
   if (!row_.Empty() && row_.Back() == ',') row_.Shorten(row_.Size() - 1);
@@ -208,33 +198,6 @@ ReportValues ReportValuesOf(const RecordEvent& event, const NumberPattern& patte
   return values;
 }
 
-namespace {
-
-// Writers of a row at a position with room enough: a field and its comma.
-char* PutPlain(char* p, std::string_view bytes) {
-  if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
-  p += bytes.size();
-  *p++ = ',';
-  return p;
-}
-
-char* PutField(char* p, std::string_view bytes) {
-  if (!NeedsQuotes(bytes)) return PutPlain(p, bytes);
-  *p++ = '"';
-  for (const char c : bytes) {
-    if (c == '"') *p++ = '"';
-    *p++ = c;
-  }
-  *p++ = '"';
-  *p++ = ',';
-  return p;
-}
-
-// The most a field of these bytes takes, quoted, with its comma.
-std::size_t FieldRoom(std::string_view bytes) { return 2 * bytes.size() + 3; }
-
-}  // namespace
-
 // The value of the text the pattern wrote for value, as a reader reads it:
 // where the pattern's direct path wrote n / 10^d (DirectDigits), that
 // decimal's nearest double (ScaledDown), without reading the text again;
@@ -264,11 +227,11 @@ void CsvReport::AppendRow(const RecordEvent& event, std::string_view fileField, 
   constexpr std::size_t kLineNumberRoom = 12;
   const std::size_t numberRoom = 2 * pattern_.MaxSize() + 3;
   const std::size_t room = fileField.size() + kLineNumberRoom + FieldRoom(event.pointNumber) +
-                           FieldRoom(event.pointName) + 2 * (FieldRoom(xBefore) + FieldRoom(yBefore)) +
-                           4 * numberRoom + FieldRoom(event.heightBefore) + FieldRoom(event.heightAfter) +
-                           FieldRoom(method) + 2;
+                           FieldRoom(event.pointName) + 2 * (FieldRoom(xBefore) + FieldRoom(yBefore)) + 4 * numberRoom +
+                           FieldRoom(event.heightBefore) + FieldRoom(event.heightAfter) + FieldRoom(method) + 2;
   char* p = out.Room(room);
-  p = PutPlain(p, fileField.substr(0, fileField.size() - 1));
+  std::memcpy(p, fileField.data(), fileField.size());  // with its comma
+  p += fileField.size();
   p = std::to_chars(p, p + kLineNumberRoom, event.lineNumber).ptr;
   *p++ = ',';
   p = PutField(p, event.pointNumber);
@@ -343,11 +306,9 @@ void CsvReport::AppendRow(const RecordEvent& event, std::string_view fileField, 
 void CsvReport::OnRecord(const RecordEvent& event) {
   // The same file as the row before, as a rule: its bytes are compared
   // first, the path itself only when they differ.
-  if (event.file.native() != lastFile_.native() || lastFileField_.empty()) {
-    if (event.file != lastFile_ || lastFileField_.empty()) {
-      lastFile_ = event.file;
-      lastFileField_ = ReportFileField(event.file);
-    }
+  if (lastFileField_.empty() || (event.file.native() != lastFile_.native() && event.file != lastFile_)) {
+    lastFile_ = event.file;
+    lastFileField_ = ReportFileField(event.file);
   }
   AppendRow(event, lastFileField_, row_);
   WriteSome();
