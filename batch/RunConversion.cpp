@@ -150,21 +150,30 @@ struct RunContext {
 
   bool oneThread = false;  // the system gave no threads, or too little memory for them
 
+  // True when the run may convert on workers of its own.
+  bool MayUseWorkers() const { return !oneThread && parallel.jobs > 1 && parallel.make && parallel.messages; }
+
+  // count workers with conversions of the run's direction; none when the
+  // system gives no threads or too little memory for them.
+  std::unique_ptr<ConversionWorkers> MakeWorkers(int count) {
+    const Direction direction = request.direction;
+    const auto make = [this, direction](MessageSink& messages) { return parallel.make(direction, messages); };
+    std::unique_ptr<ConversionWorkers> made;
+    try {
+      made = std::make_unique<ConversionWorkers>(count, make, *parallel.messages);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+    if (made->Jobs() == 0) return nullptr;
+    return made;
+  }
+
   // The workers, or none to convert on the run's thread.
   ConversionWorkers* Workers() {
-    if (oneThread || parallel.jobs <= 1 || !parallel.make || !parallel.messages) return nullptr;
+    if (!MayUseWorkers()) return nullptr;
     if (!workers) {
-      const Direction direction = request.direction;
-      const auto make = [this, direction](MessageSink& messages) { return parallel.make(direction, messages); };
-      try {
-        workers = std::make_unique<ConversionWorkers>(parallel.jobs, make, *parallel.messages);
-      } catch (const std::bad_alloc&) {
-        workers.reset();
-      }
-      if (!workers || workers->Jobs() == 0) {
-        workers.reset();
-        oneThread = true;
-      }
+      workers = MakeWorkers(parallel.jobs);
+      if (!workers) oneThread = true;
     }
     return workers.get();
   }
@@ -386,20 +395,11 @@ struct FileTask final : ConversionWorkers::Task {
 // processor thread, at most one for each small file to convert; none when
 // the run converts on its own thread or the system gives no threads.
 std::unique_ptr<ConversionWorkers> MakeFileWorkers(RunContext& run, std::int32_t smallFiles) {
-  if (run.oneThread || run.parallel.jobs <= 1 || !run.parallel.make || !run.parallel.messages) return nullptr;
+  if (!run.MayUseWorkers()) return nullptr;
   const long long wanted = std::min<long long>(
       {static_cast<long long>(run.parallel.jobs) * kFilesUnderWayPerJob, kMostFilesUnderWay, smallFiles});
   if (wanted < 2) return nullptr;
-  const Direction direction = run.request.direction;
-  const auto make = [&run, direction](MessageSink& messages) { return run.parallel.make(direction, messages); };
-  std::unique_ptr<ConversionWorkers> workers;
-  try {
-    workers = std::make_unique<ConversionWorkers>(static_cast<int>(wanted), make, *run.parallel.messages);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-  if (workers->Jobs() == 0) return nullptr;
-  return workers;
+  return run.MakeWorkers(static_cast<int>(wanted));
 }
 
 // "変換を中止しました: 2 本のﾌｧｲﾙを変換済み、3 本は変換していません"
@@ -573,8 +573,9 @@ RunSummary RunFolder(RunContext& run) {
   display.ShowFileProgress(true);
 
   // Small files go to the workers ahead of the run, one per worker at a
-  // time; the run's thread takes each in its turn and shows what it did. A stop reaches the workers through stop: a file that has asked
-  // already goes on and stays converted.
+  // time; the run's thread takes each in its turn and shows what it did. A
+  // stop reaches the workers through stop: a file that has asked already
+  // goes on and stays converted.
   const auto converts = [](const FileOutcome& entry) {
     return entry.status == FileStatus::NoRecords && entry.records != 0;
   };
@@ -714,8 +715,7 @@ RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, 
 RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
                          const PointConversion& jgdToTokyo, RecordObserver* observer, FileOperations& files,
                          FolderLocks& locks, const RunLedger& ledger) {
-  return RunConversion(request, display, tokyoToJgd, jgdToTokyo, observer, files, locks, ledger,
-                       ParallelConversions());
+  return RunConversion(request, display, tokyoToJgd, jgdToTokyo, observer, files, locks, ledger, ParallelConversions());
 }
 
 RunSummary RunConversion(const ConversionRequest& request, RunDisplay& display, const PointConversion& tokyoToJgd,
