@@ -22,9 +22,9 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
 
 FolderLocks::Result FolderLocks::Lock(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder.empty() ? std::filesystem::path(".") : folder;
-  const std::lock_guard guard(mutex_);
   FileInfo info;
   if (InspectFile(path, info)) return Result::Unlocked;  // the run's own calls will say what is wrong
+  const std::lock_guard guard(mutex_);
   for (const Held& held : held_) {
     if (SameIdentity(held.folder, info)) return held.lock ? Result::Locked : Result::Unlocked;
   }
