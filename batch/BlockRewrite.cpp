@@ -1,11 +1,12 @@
 #include "batch/BlockRewrite.h"
 
-#include <deque>
 #include <limits>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
+
+#include "batch/TasksInFlight.h"
 
 namespace tenkova {
 
@@ -55,14 +56,14 @@ struct Block final : ConversionWorkers::Task {
   std::size_t tooLong = kNone;        // the line longer than the reader takes (the block's last)
   bool copyFailed = false;            // the copy failed while the block's last line was read
   // Written by the worker.
-  std::string out;                    // the rewritten lines, each ended by CR LF
-  std::vector<std::size_t> outEnds;   // where each line ends in out
+  std::string out;                     // the rewritten lines, each ended by CR LF
+  std::vector<std::size_t> outEnds;    // where each line ends in out
   std::vector<RecordRewrite> records;  // one per line, when wholeRecords
-  std::vector<LineCounts> counts;     // one per line, otherwise
-  std::vector<HeldMessage> messages;  // in line order
-  RowBytes made;                      // what products made of the lines
-  std::vector<std::size_t> madeEnds;  // where what each line made ends in made
-  std::size_t outOfMemory = kNone;    // the line at which the worker ran out of memory
+  std::vector<LineCounts> counts;      // one per line, otherwise
+  std::vector<HeldMessage> messages;   // in line order
+  RowBytes made;                       // what products made of the lines
+  std::vector<std::size_t> madeEnds;   // where what each line made ends in made
+  std::size_t outOfMemory = kNone;     // the line at which the worker ran out of memory
 
   void Clear() {
     input.clear();
@@ -135,20 +136,17 @@ struct Block final : ConversionWorkers::Task {
 
 BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, ConversionWorkers& workers,
                              const OrderedLines& lines) {
-  std::deque<std::unique_ptr<Block>> inFlight;
-  std::vector<std::unique_ptr<Block>> spare;
+  TasksInFlight<Block> tasks(workers);
   bool readingDone = false;
   std::int32_t linesRead = 0;  // as the run's thread counts them (it stops at the largest)
 
   // The next block of lines, given to a worker; none at the end of the file.
   const auto readBlock = [&]() {
-    std::unique_ptr<Block> block;
-    if (spare.empty()) {
-      block = std::make_unique<Block>();
-    } else {
-      block = std::move(spare.back());
-      spare.pop_back();
+    std::unique_ptr<Block> block = tasks.Spare();
+    if (block) {
       block->Clear();
+    } else {
+      block = std::make_unique<Block>();
     }
     block->pattern = &pattern;
     block->wholeRecords = lines.wholeRecords;
@@ -178,22 +176,11 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
     const std::size_t count = block->lineEnds.size();
     const auto room = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - linesRead);
     linesRead = count >= room ? std::numeric_limits<std::int32_t>::max() : linesRead + static_cast<std::int32_t>(count);
-    inFlight.push_back(std::move(block));
-    workers.Submit(*inFlight.back());
+    tasks.Submit(std::move(block));
   };
 
-  // Every block handed out is waited for before it goes, whatever ends the
-  // pass: the workers write into them.
-  struct Drain {
-    std::deque<std::unique_ptr<Block>>& blocks;
-    ConversionWorkers& workers;
-    ~Drain() {
-      for (auto& block : blocks) workers.Wait(*block);
-    }
-  } drain{inFlight, workers};
-
   const std::size_t most = kBlocksPerWorker * static_cast<std::size_t>(workers.Jobs());
-  while (!readingDone && inFlight.size() < most) readBlock();
+  while (!readingDone && tasks.Size() < most) readBlock();
 
   // What was made of the block's first `taken` lines goes to the run.
   const auto handMade = [&lines](Block& block, std::size_t taken) {
@@ -205,9 +192,8 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
   MessageSink& messages = workers.Messages();
   std::int32_t done = 0;  // lines taken
   RecordRewrite counted;  // what take is given of a line when not wholeRecords
-  while (!inFlight.empty()) {
-    Block& block = *inFlight.front();
-    workers.Wait(block);
+  while (!tasks.Empty()) {
+    Block& block = tasks.Front();
     std::size_t nextMessage = 0;
     std::size_t begin = 0;
     for (std::size_t k = 0; k < block.lineEnds.size(); ++k) {
@@ -245,8 +231,7 @@ BlockPassEnd RewriteInBlocks(LineReader& reader, const NumberPattern& pattern, C
     }
     handMade(block, block.lineEnds.size());
     if (lines.blockTaken) lines.blockTaken();
-    spare.push_back(std::move(inFlight.front()));
-    inFlight.pop_front();
+    tasks.Recycle();
     if (!readingDone) readBlock();
   }
   // One thread asks once more before it finds the end of the file.

@@ -1,13 +1,13 @@
 #include "batch/ChunkCount.h"
 
 #include <algorithm>
-#include <deque>
 #include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "batch/RecordRewrite.h"
+#include "batch/TasksInFlight.h"
 #include "common/LineReader.h"
 
 namespace tenkova {
@@ -29,11 +29,11 @@ std::size_t NextStart(const char* data, std::size_t e, std::size_t n) {
 
 struct Chunk final : ConversionWorkers::Task {
   // Read by the run's thread.
-  std::vector<char> bytes;     // the chunk, then the look-ahead
-  std::size_t size = 0;        // bytes of the chunk
-  std::size_t lookAhead = 0;   // bytes of the next chunk after them (fewer only at the end of the file)
+  std::vector<char> bytes;    // the chunk, then the look-ahead
+  std::size_t size = 0;       // bytes of the chunk
+  std::size_t lookAhead = 0;  // bytes of the next chunk after them (fewer only at the end of the file)
   bool atFileStart = false;
-  char before = 0;             // the byte before the chunk, when not at the file's start
+  char before = 0;  // the byte before the chunk, when not at the file's start
   // Counted by the worker: the lines that begin in the chunk.
   std::int64_t starts = 0;
   std::int64_t records = 0;
@@ -86,31 +86,21 @@ std::int32_t Saturated(std::int64_t count) {
 
 }  // namespace
 
-ChunkCount CountLinesInChunks(std::FILE* file, ConversionWorkers& workers, ContentHasher* hasher,
-                              std::size_t chunkSize, std::size_t maxLine) {
+ChunkCount CountLinesInChunks(std::FILE* file, ConversionWorkers& workers, ContentHasher* hasher, std::size_t chunkSize,
+                              std::size_t maxLine) {
   chunkSize = std::max(chunkSize, kLookAhead);
   const std::size_t most = 2 * static_cast<std::size_t>(std::max(workers.Jobs(), 1));
-  std::deque<std::unique_ptr<Chunk>> inFlight;
-  std::vector<std::unique_ptr<Chunk>> spare;
-  // Every chunk handed out is waited for before it goes: a worker reads it.
-  struct Drain {
-    std::deque<std::unique_ptr<Chunk>>& chunks;
-    ConversionWorkers& workers;
-    ~Drain() {
-      for (auto& chunk : chunks) workers.Wait(*chunk);
-    }
-  } drain{inFlight, workers};
+  TasksInFlight<Chunk> chunks(workers);
 
   std::int64_t lines = 0;
   std::int64_t records = 0;
-  std::uint64_t base = 0;                 // where the next chunk taken begins in the file
+  std::uint64_t base = 0;       // where the next chunk taken begins in the file
   bool open = false;            // a line begun in a chunk taken has no end seen yet
   std::uint64_t openStart = 0;  // where it begins
   bool tooLong = false;
   // Adds up the front chunk's counts, in file order.
   const auto takeFront = [&]() {
-    Chunk& chunk = *inFlight.front();
-    workers.Wait(chunk);
+    Chunk& chunk = chunks.Front();
     if (open) {
       const std::uint64_t reached = base + (chunk.openEnd != kNone ? chunk.openEnd : chunk.size);
       if (reached - openStart > maxLine) tooLong = true;
@@ -123,26 +113,18 @@ ChunkCount CountLinesInChunks(std::FILE* file, ConversionWorkers& workers, Conte
       openStart = base + chunk.lastStart;
     }
     base += chunk.size;
-    spare.push_back(std::move(inFlight.front()));
-    inFlight.pop_front();
+    chunks.Recycle();
   };
 
   std::unique_ptr<Chunk> waiting;  // read, waiting for the next chunk's first bytes
-  const auto submit = [&](std::unique_ptr<Chunk> chunk) {
-    inFlight.push_back(std::move(chunk));
-    workers.Submit(*inFlight.back());
-  };
   bool failed = false;
   bool atFileStart = true;
   char before = 0;
   while (!tooLong) {
-    std::unique_ptr<Chunk> chunk;
-    if (spare.empty()) {
+    std::unique_ptr<Chunk> chunk = chunks.Spare();
+    if (!chunk) {
       chunk = std::make_unique<Chunk>();
       chunk->bytes.resize(chunkSize + kLookAhead);
-    } else {
-      chunk = std::move(spare.back());
-      spare.pop_back();
     }
     const std::size_t n = std::fread(chunk->bytes.data(), 1, chunkSize, file);
     if (n < chunkSize && std::ferror(file)) failed = true;
@@ -157,15 +139,15 @@ ChunkCount CountLinesInChunks(std::FILE* file, ConversionWorkers& workers, Conte
       if (waiting) {
         waiting->lookAhead = std::min(kLookAhead, n);
         std::copy_n(chunk->bytes.data(), waiting->lookAhead, waiting->bytes.data() + waiting->size);
-        submit(std::move(waiting));
+        chunks.Submit(std::move(waiting));
       }
       waiting = std::move(chunk);
     }
     if (failed || n < chunkSize) break;
-    while (inFlight.size() >= most && !tooLong) takeFront();
+    while (chunks.Size() >= most && !tooLong) takeFront();
   }
-  if (waiting && !failed && !tooLong) submit(std::move(waiting));
-  while (!inFlight.empty()) takeFront();
+  if (waiting && !failed && !tooLong) chunks.Submit(std::move(waiting));
+  while (!chunks.Empty()) takeFront();
   if (open && base - openStart > maxLine) tooLong = true;
 
   ChunkCount count;
