@@ -36,9 +36,10 @@ void FileRecording::ShowMessage(std::string_view caption, std::string_view text,
   calls_.push_back({Kind::EngineMessage, static_cast<std::int32_t>(icon), 0, 0, std::string(text), std::string(caption)});
 }
 
-void FileRecording::Replay(RunDisplay& display, RecordObserver* observer, MessageSink& messages,
-                           const std::filesystem::path& file, bool& stopSeen) const {
-  for (const Call& call : calls_) {
+std::size_t FileRecording::Replay(RunDisplay& display, RecordObserver* observer, MessageSink& messages,
+                                  const std::filesystem::path& file, std::size_t from, bool& stopped) const {
+  for (std::size_t k = from; k < calls_.size(); ++k) {
+    const Call& call = calls_[k];
     switch (call.kind) {
       case Kind::Status:
         display.SetStatus(call.text);
@@ -71,7 +72,10 @@ void FileRecording::Replay(RunDisplay& display, RecordObserver* observer, Messag
         display.ShowEndOfRun(call.text);
         break;
       case Kind::Stop:
-        if (display.StopRequested()) stopSeen = true;
+        if (display.StopRequested()) {
+          stopped = true;
+          return k + 1;
+        }
         break;
       case Kind::Record:
         if (observer) {
@@ -89,6 +93,7 @@ void FileRecording::Replay(RunDisplay& display, RecordObserver* observer, Messag
         break;
     }
   }
+  return calls_.size();
 }
 
 }  // namespace tenkova

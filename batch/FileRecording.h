@@ -36,11 +36,16 @@ class FileRecording final : public RunDisplay, public RecordObserver, public Mes
   void OnRecord(const RecordEvent& event) override;
   void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
 
-  // Does it all again, in order. A stop question goes to display too (its
-  // answer, taken by the file already, only sets stopSeen); the records'
-  // file is file.
-  void Replay(RunDisplay& display, RecordObserver* observer, MessageSink& messages,
-              const std::filesystem::path& file, bool& stopSeen) const;
+  // The calls written down so far.
+  std::size_t Calls() const { return calls_.size(); }
+
+  // Does it all again, in order, from call from on; the records' file is
+  // file. A stop question goes to display too: when display asks to stop,
+  // the play-back ends after that question and stopped is set (the file's
+  // own answer was taken already). Returns the number of calls played back
+  // from the first on.
+  std::size_t Replay(RunDisplay& display, RecordObserver* observer, MessageSink& messages,
+                     const std::filesystem::path& file, std::size_t from, bool& stopped) const;
 
  private:
   enum class Kind : std::uint8_t {

@@ -81,6 +81,9 @@ class Ledger {
   // The ledger in folder (made when the first entry is added).
   explicit Ledger(std::filesystem::path folder);
   Ledger(std::filesystem::path folder, Limits limits);
+  virtual ~Ledger() = default;
+  Ledger(const Ledger&) = delete;
+  Ledger& operator=(const Ledger&) = delete;
 
   const std::filesystem::path& Folder() const { return folder_; }
   // The ledger file itself and the file of its lock.
@@ -95,7 +98,8 @@ class Ledger {
   // that arrives while another write is under way goes, with every other
   // entry that arrived meanwhile, into the next one, and each Append
   // returns once its own entry is on the disk (or with the write's error).
-  std::error_code Append(const LedgerEntry& entry);
+  // (Virtual so that a test can make the ledger fail at a chosen entry.)
+  virtual std::error_code Append(const LedgerEntry& entry);
 
  private:
   struct Waiting;  // one Append's line, until it is written

@@ -231,7 +231,8 @@ bool ApplyGuard(RunContext& run, std::vector<FileOutcome>& table, RunSummary& su
 // workers for its records, or none).
 FileOutcome ConvertFile(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines,
                         const ContentDigest& digest, RunDisplay& display, RecordObserver* observer,
-                        const PointConversion& conversion, ConversionWorkers* blocks, FileOperations& files) {
+                        const PointConversion& conversion, ConversionWorkers* blocks, FileOperations& files,
+                        ReplaceTurn* turn = nullptr) {
   RewriteSettings settings;
   settings.deleteBackup = run.request.deleteBackup;
   settings.lineCount = lines;
@@ -241,6 +242,7 @@ FileOutcome ConvertFile(RunContext& run, const std::filesystem::path& path, std:
   settings.observer = observer;
   settings.locks = &run.locks;
   settings.workers = blocks;
+  settings.turn = turn;
   if (run.ledger.Usable()) {
     settings.witness = &run.ledger;
     settings.surveyed = &digest;
@@ -345,20 +347,24 @@ class WaitingFileOperations final : public FileOperations {
     return files_.RenameNoReplace(from, to);
   }
 
- private:
+  // The place given up now (once).
   void GiveUp() {
     if (holding_) places_.GiveUp();
     holding_ = false;
   }
 
+ private:
   FileOperations& files_;
   ProcessorPlaces& places_;
   bool holding_ = true;
 };
 
 // A file converted on a worker, its display, report rows and messages
-// written down.
-struct FileTask final : ConversionWorkers::Task {
+// written down. Once its converted copy and backup are on the disk it waits
+// for its turn: the run's thread plays back what it did so far and lets it
+// go on to its last look, ledger entry and replace, or tells it that the run
+// stopped before it (the file then stays as it was).
+struct FileTask final : ConversionWorkers::Task, ReplaceTurn {
   FileTask(RunContext& context, const FileOutcome& entry, const std::atomic<bool>& stop, ProcessorPlaces& placesOfRun)
       : run(context),
         path(entry.path),
@@ -371,13 +377,44 @@ struct FileTask final : ConversionWorkers::Task {
   void Run(const PointConversion& conversion, HeldMessages& held) override {
     held.PassTo(&recording);
     try {
-      WaitingFileOperations files(run.files, places);
+      WaitingFileOperations operations(run.files, places);
+      files = &operations;
       outcome = ConvertFile(run, path, records, lines, digest, recording, run.observer ? &recording : nullptr,
-                            conversion, nullptr, files);
+                            conversion, nullptr, operations, this);
     } catch (const std::bad_alloc&) {
       outOfMemory = true;
     }
+    files = nullptr;
     held.PassTo(nullptr);
+    const std::lock_guard lock(mutex);
+    state = State::Ended;
+    changed.notify_all();
+  }
+
+  // On the worker: waits for the run's answer, holding no processor place.
+  bool AwaitTurn() override {
+    if (files) files->GiveUp();
+    std::unique_lock lock(mutex);
+    state = State::AtItsTurn;
+    changed.notify_all();
+    changed.wait(lock, [this] { return answer != Answer::None; });
+    return answer == Answer::Replace;
+  }
+
+  // On the run's thread: waits until the file waits for its turn (true) or
+  // has ended without reaching it (false); what it did so far is then
+  // written down in recording.
+  bool AwaitReady() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return state != State::Converting; });
+    return state == State::AtItsTurn;
+  }
+
+  // The run's answer, once: replace the file, or leave it as it was.
+  void Tell(bool replace) {
+    const std::lock_guard lock(mutex);
+    if (answer == Answer::None) answer = replace ? Answer::Replace : Answer::LeaveAsItWas;
+    changed.notify_all();
   }
 
   RunContext& run;
@@ -389,6 +426,15 @@ struct FileTask final : ConversionWorkers::Task {
   FileRecording recording;
   FileOutcome outcome;
   bool outOfMemory = false;
+
+ private:
+  enum class State : std::uint8_t { Converting, AtItsTurn, Ended };
+  enum class Answer : std::uint8_t { None, Replace, LeaveAsItWas };
+  WaitingFileOperations* files = nullptr;  // while it runs
+  std::mutex mutex;
+  std::condition_variable changed;
+  State state = State::Converting;
+  Answer answer = Answer::None;
 };
 
 // The workers of a folder run's small files: kFilesUnderWayPerJob for each
@@ -594,7 +640,9 @@ RunSummary RunFolder(RunContext& run) {
     std::vector<std::unique_ptr<FileTask>>& tasks;
     ~WaitForAll() {
       for (auto& task : tasks) {
-        if (task) workers->Wait(*task);
+        if (!task) continue;
+        task->Tell(false);  // not taken by the run: left as it was
+        workers->Wait(*task);
       }
     }
   } waitForAll{workers, tasks};
@@ -646,11 +694,27 @@ RunSummary RunFolder(RunContext& run) {
     display.Repaint();
     std::string convertedBefore = std::move(entry.convertedBefore);
     if (task) {
+      // What the file did up to its turn, then its replace and what it did
+      // after: the ledger's entries and the replaces in the order of one
+      // thread.
+      const bool atItsTurn = task->AwaitReady();
+      if (task->outOfMemory) throw std::bad_alloc();
+      bool stopSeen = false;
+      std::size_t played = 0;
+      const auto playBack = [&] {
+        while (played < task->recording.Calls()) {
+          bool seen = false;
+          played =
+              task->recording.Replay(display, run.observer, *run.parallel.messages, task->path, played, seen);
+          stopSeen = stopSeen || seen;
+        }
+      };
+      playBack();
+      if (atItsTurn) task->Tell(true);
       workers->Wait(*task);
       --ahead;
       if (task->outOfMemory) throw std::bad_alloc();
-      bool stopSeen = false;
-      task->recording.Replay(display, run.observer, *run.parallel.messages, task->path, stopSeen);
+      playBack();
       if (stopSeen) {  // asked while the worker converted it: the run stops after it
         stop = true;
         stopAfter = true;
