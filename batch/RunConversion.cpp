@@ -401,16 +401,16 @@ struct FileTask final : ConversionWorkers::Task, ReplaceTurn {
     return answer == Answer::Replace;
   }
 
-  // On the run's thread: waits until the file waits for its turn (true) or
-  // has ended without reaching it (false); what it did so far is then
-  // written down in recording.
-  bool AwaitReady() {
+  // On the run's thread: waits until the file waits for its turn or has
+  // ended without reaching it; what it did so far is then written down in
+  // recording.
+  void AwaitReady() {
     std::unique_lock lock(mutex);
     changed.wait(lock, [this] { return state != State::Converting; });
-    return state == State::AtItsTurn;
   }
 
-  // The run's answer, once: replace the file, or leave it as it was.
+  // The run's answer, once: replace the file, or leave it as it was (no
+  // matter to a file that has ended).
   void Tell(bool replace) {
     const std::lock_guard lock(mutex);
     if (answer == Answer::None) answer = replace ? Answer::Replace : Answer::LeaveAsItWas;
@@ -619,9 +619,9 @@ RunSummary RunFolder(RunContext& run) {
   display.ShowFileProgress(true);
 
   // Small files go to the workers ahead of the run, one per worker at a
-  // time; the run's thread takes each in its turn and shows what it did. A
-  // stop reaches the workers through stop: a file that has asked already
-  // goes on and stays converted.
+  // time; the run's thread takes each in its turn, shows what it did and
+  // lets it be replaced. A stop reaches the workers through stop (later
+  // files need not be converted); a file not yet replaced stays as it was.
   const auto converts = [](const FileOutcome& entry) {
     return entry.status == FileStatus::NoRecords && entry.records != 0;
   };
@@ -670,8 +670,10 @@ RunSummary RunFolder(RunContext& run) {
     display.SetFileProgress(0, count + 1, i);
     FileOutcome& entry = table[k];
     FileTask* const task = tasks[k].get();
-    if (summary.stopped && !task) {
+    if (summary.stopped) {
+      // Converted ahead or not, a file after the stop is left as it was.
       if (converts(entry)) entry.status = FileStatus::Stopped;
+      if (task) task->Tell(false);
       continue;
     }
     if (!converts(entry)) {
@@ -680,53 +682,45 @@ RunSummary RunFolder(RunContext& run) {
       if (entry.status == FileStatus::Duplicate) ShowProblem(display, entry.notice);
       continue;
     }
-    bool stopAfter = false;
-    if (!summary.stopped && display.StopRequested()) {
+    if (display.StopRequested()) {
       stop = true;
-      if (!task) {
-        summary.stopped = true;
-        entry.status = FileStatus::Stopped;
-        continue;
-      }
-      stopAfter = true;  // the worker has begun it
+      summary.stopped = true;
+      entry.status = FileStatus::Stopped;
+      if (task) task->Tell(false);
+      continue;
     }
     display.SetStatus(Concat(PathToUtf8(entry.path), run_text::kConverting));
     display.Repaint();
     std::string convertedBefore = std::move(entry.convertedBefore);
     if (task) {
-      // What the file did up to its turn, then its replace and what it did
-      // after: the ledger's entries and the replaces in the order of one
-      // thread.
-      const bool atItsTurn = task->AwaitReady();
+      // What the file did up to its turn is played back, its stop questions
+      // asked again: a stop there stops it where one thread would have, and
+      // the file stays as it was. Otherwise it takes its ledger entry and
+      // replace now, in the order of one thread, and what it did after is
+      // played back too.
+      task->AwaitReady();
       if (task->outOfMemory) throw std::bad_alloc();
-      bool stopSeen = false;
-      std::size_t played = 0;
-      const auto playBack = [&] {
-        while (played < task->recording.Calls()) {
-          bool seen = false;
-          played =
-              task->recording.Replay(display, run.observer, *run.parallel.messages, task->path, played, seen);
-          stopSeen = stopSeen || seen;
-        }
-      };
-      playBack();
-      if (atItsTurn) task->Tell(true);
+      bool stopped = false;
+      const std::size_t played =
+          task->recording.Replay(display, run.observer, *run.parallel.messages, task->path, 0, stopped);
+      task->Tell(!stopped);
       workers->Wait(*task);
       --ahead;
-      if (task->outOfMemory) throw std::bad_alloc();
-      playBack();
-      if (stopSeen) {  // asked while the worker converted it: the run stops after it
+      if (stopped) {
         stop = true;
-        stopAfter = true;
+        display.ShowLineProgress(false);
+        entry.status = FileStatus::Stopped;
+      } else {
+        if (task->outOfMemory) throw std::bad_alloc();
+        task->recording.Replay(display, run.observer, *run.parallel.messages, task->path, played, stopped);
+        entry = task->outcome;
       }
-      entry = task->outcome;
       tasks[k].reset();
     } else {
       entry = Rewrite(run, entry.path, entry.records, entry.lines, entry.digest);
     }
     entry.convertedBefore = std::move(convertedBefore);
     ShowLedgerProblem(run);
-    if (stopAfter) summary.stopped = true;
     if (entry.status == FileStatus::Converted) ++summary.converted;
     if (entry.status == FileStatus::Stopped) summary.stopped = true;
     if (!entry.error.empty()) ShowProblem(display, entry.error);

@@ -130,10 +130,20 @@ struct RunTrace {
   bool operator==(const RunTrace&) const = default;
 };
 
+// The first call where two long sequences differ (a diff of the whole
+// would take more memory than the machine has).
+void ExpectSameCalls(const std::vector<std::string>& many, const std::vector<std::string>& one) {
+  if (many == one) return;
+  std::size_t k = 0;
+  while (k < many.size() && k < one.size() && many[k] == one[k]) ++k;
+  ADD_FAILURE() << "the calls differ from call " << k << " of " << many.size() << " against " << one.size() << ": "
+                << (k < many.size() ? many[k] : "(none)") << " against " << (k < one.size() ? one[k] : "(none)");
+}
+
 // Each part of a run compared on its own, so that a failure names the part.
 void ExpectSameRun(const RunTrace& many, const RunTrace& one) {
   EXPECT_EQ(many.files, one.files);
-  EXPECT_EQ(many.display, one.display);
+  ExpectSameCalls(many.display, one.display);
   EXPECT_EQ(many.messages, one.messages);
   EXPECT_EQ(many.report, one.report);
   EXPECT_EQ(many.counts, one.counts);
@@ -327,35 +337,35 @@ TEST(ParallelRewrite, FolderOfSmallFilesIsTheSameOnAnyNumberOfThreads) {
   }
 }
 
-// Stopped while files are converted several at a time: the run ends after
-// the files under way, each either converted exactly as on one thread or
-// exactly as it was, and the counts say which.
-TEST(ParallelRewrite, FolderStoppedLeavesEveryFileWhole) {
-  // More files than a run on 4 threads has under way at once.
-  constexpr int kFiles = 100;
+// Stopped while files are converted several at a time, at any question:
+// the files before the stop converted and the rest exactly as they were (no
+// backup left), with the same display calls, report rows, messages and
+// counts as one thread stopped at the same question. Most files are small
+// (one question inside, at their first line), some have a second question
+// (line 4096), one is converted in blocks (three); the run on 4 threads has
+// up to 32 files under way, on 8 up to 64.
+TEST(ParallelRewrite, FolderStoppedIsTheSameOnAnyNumberOfThreads) {
+  constexpr int kFiles = 90;
   std::vector<std::string> texts;
-  for (int k = 0; k < kFiles; ++k)
-    texts.push_back(SimaText({"small", "\r\n", 200, true}, 300u + static_cast<unsigned>(k)));
-  const RunTrace converted = RunOn(texts, 1, true, 0);
-  // The survey asks once per file; the sixth question after it.
-  const RunTrace stopped = RunOn(texts, 4, true, kFiles + 6);
-  int convertedFiles = 0;
-  for (std::size_t k = 0; k < texts.size(); ++k) {
-    const std::string& file = stopped.files[2 * k];
-    const std::string& backup = stopped.files[2 * k + 1];
-    if (file == texts[k]) {
-      EXPECT_EQ(backup, "(no backup)") << k;
-    } else {
-      EXPECT_EQ(file, converted.files[2 * k]) << k;
-      EXPECT_EQ(backup, texts[k]) << k;
-      ++convertedFiles;
+  for (int k = 0; k < kFiles; ++k) {
+    const int records = k == 40 ? 9000 : k % 9 == 4 ? 5000 : 60;
+    texts.push_back(SimaText({"small", "\r\n", records, true}, 300u + static_cast<unsigned>(k)));
+  }
+  // The survey asks once per file; then each file once before it and at
+  // its lines 0, 4096, 8192. The first question after the survey, the first
+  // file's own, questions among the files under way and past them, the
+  // second question of a longer file (the 5th), questions around the file
+  // converted in blocks, some of the last files'.
+  for (const int after : {1, 2, 3, 13, 14, 40, 80, 81, 82, 83, 84, 150, 190}) {
+    SCOPED_TRACE(after);
+    const RunTrace one = RunOn(texts, 1, true, kFiles + after);
+    const auto stopped = [](const std::string& call) { return call.rfind("status 変換を中止しました: ", 0) == 0; };
+    EXPECT_NE(std::find_if(one.display.begin(), one.display.end(), stopped), one.display.end());
+    for (const int jobs : {4, 8}) {
+      SCOPED_TRACE(jobs);
+      ExpectSameRun(RunOn(texts, jobs, true, kFiles + after), one);
     }
   }
-  EXPECT_LT(convertedFiles, kFiles);
-  EXPECT_NE(std::find(stopped.display.begin(), stopped.display.end(),
-                      "status 変換を中止しました: " + std::to_string(convertedFiles) + " 本のﾌｧｲﾙを変換済み、" +
-                          std::to_string(kFiles - convertedFiles) + " 本は変換していません"),
-            stopped.display.end());
 }
 
 // A line too long for the reader ends the file's pass at that line, with the
