@@ -168,16 +168,21 @@ class StoppingDisplay final : public RecordingDisplay {
 // failConvertedWrite: the write of the converted contents that fails as on a
 // full disk (the n-th write to the second file written, the first being the
 // backup's copy); 0: none.
+// olderBackups: every file has a backup from an earlier run already.
 RunTrace RunOn(const std::vector<std::string>& texts, int jobs, bool folder, int stopAt, bool withReport = true,
-               int failConvertedWrite = 0) {
+               int failConvertedWrite = 0, bool olderBackups = false) {
   TempFolder temp;
   std::vector<std::filesystem::path> paths;
+  const auto backupOf = [](const std::filesystem::path& path) {
+    return std::filesystem::path(path).replace_extension(".BAK");
+  };
   for (std::size_t k = 0; k < texts.size(); ++k) {
     std::string name = std::to_string(k);
     name.insert(0, "f,");  // quoted in the report
     name.append(".sim");
     paths.push_back(temp / name);
     WriteBytes(paths.back(), texts[k]);
+    if (olderBackups) WriteBytes(backupOf(paths.back()), "older " + std::to_string(k));
   }
   ConversionRequest request;
   request.zone = 9;
@@ -221,8 +226,11 @@ RunTrace RunOn(const std::vector<std::string>& texts, int jobs, bool folder, int
   RunTrace trace;
   for (const std::filesystem::path& path : paths) {
     trace.files.push_back(ReadBytes(path));
-    const std::filesystem::path backup = std::filesystem::path(path).replace_extension(".BAK");
+    const std::filesystem::path backup = backupOf(path);
     trace.files.push_back(std::filesystem::exists(backup) ? ReadBytes(backup) : "(no backup)");
+    std::filesystem::path aside = backup;
+    aside += ".1";
+    if (olderBackups) trace.files.push_back(std::filesystem::exists(aside) ? ReadBytes(aside) : "(none aside)");
   }
   // Paths differ from run to run: the report and texts are compared without
   // the folder.
@@ -248,6 +256,10 @@ RunTrace RunOn(const std::vector<std::string>& texts, int jobs, bool folder, int
                            std::to_string(c.corrections[0].outside) + " " + std::to_string(c.heightsCorrected) + " " +
                            std::to_string(c.heightsNotNumber) + " " + withoutFolder(file.error));
   }
+  // Nothing else is left in the folder (no temporary file, no second backup).
+  std::size_t names = 0;
+  for ([[maybe_unused]] const auto& name : std::filesystem::directory_iterator(temp.path())) ++names;
+  trace.counts.push_back("names " + std::to_string(names));
   return trace;
 }
 
@@ -365,6 +377,22 @@ TEST(ParallelRewrite, FolderStoppedIsTheSameOnAnyNumberOfThreads) {
       SCOPED_TRACE(jobs);
       ExpectSameRun(RunOn(texts, jobs, true, kFiles + after), one);
     }
+  }
+}
+
+// Files with backups from an earlier run, stopped part-way: a file left as
+// it was keeps its older backup under the backup's name, as on one thread;
+// a converted one has its new backup and the older one beside it.
+TEST(ParallelRewrite, FolderStoppedKeepsOlderBackupsInPlace) {
+  constexpr int kFiles = 50;
+  std::vector<std::string> texts;
+  for (int k = 0; k < kFiles; ++k) texts.push_back(SimaText({"small", "\r\n", 40, true}, 700u + static_cast<unsigned>(k)));
+  for (const int after : {2, 21, 60}) {
+    SCOPED_TRACE(after);
+    const RunTrace one = RunOn(texts, 1, true, kFiles + after, true, 0, true);
+    EXPECT_EQ(one.files[3 * (kFiles - 1) + 1], "older " + std::to_string(kFiles - 1));  // the last file not converted
+    EXPECT_EQ(one.files[3 * (kFiles - 1) + 2], "(none aside)");
+    ExpectSameRun(RunOn(texts, 8, true, kFiles + after, true, 0, true), one);
   }
 }
 
