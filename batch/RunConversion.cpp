@@ -42,7 +42,9 @@ std::filesystem::path Absolute(const std::filesystem::path& path) {
 
 // The run's use of the ledger: read once at the start, one entry appended
 // for every file just before it is replaced (from whichever thread rewrites
-// it). Its first failure is said once; the run then goes on without it.
+// it, in the files' order: a file on a worker takes its replace in its turn).
+// Its first failure is said once, after the file it happened to; the run
+// then goes on without it.
 class RunLedgerUse : public ReplaceWitness {
  public:
   RunLedgerUse(const ConversionRequest& request, const RunLedger& use) : request_(request), use_(use) {}
