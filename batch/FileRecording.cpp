@@ -36,9 +36,16 @@ void FileRecording::ShowMessage(std::string_view caption, std::string_view text,
   calls_.push_back({Kind::EngineMessage, static_cast<std::int32_t>(icon), 0, 0, std::string(text), std::string(caption)});
 }
 
-std::size_t FileRecording::Replay(RunDisplay& display, RecordObserver* observer, MessageSink& messages,
-                                  const std::filesystem::path& file, std::size_t from, bool& stopped) const {
-  for (std::size_t k = from; k < calls_.size(); ++k) {
+std::optional<std::size_t> FileRecording::AskStops(RunDisplay& display) const {
+  for (std::size_t k = 0; k < calls_.size(); ++k) {
+    if (calls_[k].kind == Kind::Stop && display.StopRequested()) return k + 1;
+  }
+  return std::nullopt;
+}
+
+void FileRecording::Replay(RunDisplay& display, RecordObserver* observer, MessageSink& messages,
+                           const std::filesystem::path& file, std::size_t end) const {
+  for (std::size_t k = 0; k < calls_.size() && k < end; ++k) {
     const Call& call = calls_[k];
     switch (call.kind) {
       case Kind::Status:
@@ -72,10 +79,6 @@ std::size_t FileRecording::Replay(RunDisplay& display, RecordObserver* observer,
         display.ShowEndOfRun(call.text);
         break;
       case Kind::Stop:
-        if (display.StopRequested()) {
-          stopped = true;
-          return k + 1;
-        }
         break;
       case Kind::Record:
         if (observer) {
@@ -93,7 +96,6 @@ std::size_t FileRecording::Replay(RunDisplay& display, RecordObserver* observer,
         break;
     }
   }
-  return calls_.size();
 }
 
 }  // namespace tenkova

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,16 +37,15 @@ class FileRecording final : public RunDisplay, public RecordObserver, public Mes
   void OnRecord(const RecordEvent& event) override;
   void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
 
-  // The calls written down so far.
-  std::size_t Calls() const { return calls_.size(); }
+  // Asks display the file's stop questions, in order, up to the first it
+  // answers with a stop: the number of calls up to and with that question,
+  // or none when it answered none so.
+  std::optional<std::size_t> AskStops(RunDisplay& display) const;
 
-  // Does it all again, in order, from call from on; the records' file is
-  // file. A stop question goes to display too: when display asks to stop,
-  // the play-back ends after that question and stopped is set (the file's
-  // own answer was taken already). Returns the number of calls played back
-  // from the first on.
-  std::size_t Replay(RunDisplay& display, RecordObserver* observer, MessageSink& messages,
-                     const std::filesystem::path& file, std::size_t from, bool& stopped) const;
+  // Does the first end calls again (all of them by default), in order, but
+  // the stop questions (asked by AskStops); the records' file is file.
+  void Replay(RunDisplay& display, RecordObserver* observer, MessageSink& messages, const std::filesystem::path& file,
+              std::size_t end = static_cast<std::size_t>(-1)) const;
 
  private:
   enum class Kind : std::uint8_t {

@@ -2,10 +2,12 @@
 // against the same run on one thread, when the ledger fails at one file's
 // entry: the files before it are recorded, the message comes in that file's
 // turn, and the run goes on without the ledger, exactly as on one thread.
+// (Entries written in one write fail together: the failure is the first
+// one's.)
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -35,19 +37,23 @@ class NoMessages final : public MessageSink {
   void ShowMessage(std::string_view, std::string_view, MessageIcon) override {}
 };
 
-// A ledger whose n-th entry cannot be written (as on a full disk); the
-// others are written.
+// A ledger whose write of its n-th entry fails (as on a full disk), with
+// every entry that write holds; the others are written.
 class FailingLedger final : public Ledger {
  public:
   FailingLedger(fs::path folder, int failAt) : Ledger(std::move(folder)), failAt_(failAt) {}
-  std::error_code Append(const LedgerEntry& entry) override {
-    if (++appends_ == failAt_) return std::make_error_code(std::errc::no_space_on_device);
-    return Ledger::Append(entry);
+
+ protected:
+  std::error_code WriteLines(std::string_view lines) override {
+    const int before = written_;
+    written_ += static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+    if (before < failAt_ && failAt_ <= written_) return std::make_error_code(std::errc::no_space_on_device);
+    return Ledger::WriteLines(lines);
   }
 
  private:
   const int failAt_;
-  std::atomic<int> appends_{0};
+  int written_ = 0;  // entries handed to a write (one write at a time)
 };
 
 // A SIMA file of records records, and lines lines in all.
@@ -114,14 +120,19 @@ TEST(ParallelLedger, AFailedEntryBelongsToItsFileOnAnyNumberOfThreads) {
   TempFolder place;
   // The first entry, one among the small files, the long file's, the one
   // after it, the last.
+  // Entries that arrive together share one write, and so share its
+  // failure: the failure belongs to the first file of that write, and the
+  // run must be the one-thread run whose ledger failed at that file.
   for (const int failAt : {1, 6, 13, 14, 39}) {
     SCOPED_TRACE(failAt);
-    const LedgerRun one = RunFolder(place.path(), texts, 1, failAt);
-    ASSERT_EQ(one.recorded.size(), static_cast<std::size_t>(failAt - 1));
-    EXPECT_NE(one.problem.find("に書き込めないため、記録せずに変換を続けます"), std::string::npos);
     for (const int jobs : {4, 8}) {
       SCOPED_TRACE(jobs);
       const LedgerRun many = RunFolder(place.path(), texts, jobs, failAt);
+      const int first = static_cast<int>(many.recorded.size()) + 1;
+      EXPECT_LE(first, failAt);
+      const LedgerRun one = RunFolder(place.path(), texts, 1, first);
+      ASSERT_EQ(one.recorded.size(), static_cast<std::size_t>(first - 1));
+      EXPECT_NE(one.problem.find("に書き込めないため、記録せずに変換を続けます"), std::string::npos);
       EXPECT_EQ(many.recorded, one.recorded);
       EXPECT_EQ(many.display, one.display);
       EXPECT_EQ(many.statuses, one.statuses);

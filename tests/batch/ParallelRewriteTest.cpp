@@ -140,10 +140,24 @@ void ExpectSameCalls(const std::vector<std::string>& many, const std::vector<std
                 << (k < many.size() ? many[k] : "(none)") << " against " << (k < one.size() ? one[k] : "(none)");
 }
 
+// The display's calls but its stop questions, and how many those were.
+std::vector<std::string> WithoutStopQuestions(const std::vector<std::string>& calls) {
+  std::vector<std::string> kept;
+  for (const std::string& call : calls) {
+    if (call != "stop?") kept.push_back(call);
+  }
+  kept.push_back(std::to_string(calls.size() - kept.size()) + " stop questions");
+  return kept;
+}
+
 // Each part of a run compared on its own, so that a failure names the part.
+// A folder run on several threads asks the stop questions of one thread in
+// the same order, each file's before the file is replaced, but may ask them
+// before the display calls of the files before it: the calls are compared
+// without them, and their number.
 void ExpectSameRun(const RunTrace& many, const RunTrace& one) {
   EXPECT_EQ(many.files, one.files);
-  ExpectSameCalls(many.display, one.display);
+  ExpectSameCalls(WithoutStopQuestions(many.display), WithoutStopQuestions(one.display));
   EXPECT_EQ(many.messages, one.messages);
   EXPECT_EQ(many.report, one.report);
   EXPECT_EQ(many.counts, one.counts);
