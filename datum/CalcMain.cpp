@@ -52,6 +52,24 @@ struct CalcMain::State {
 
   ShiftContext Context() { return {*grid, ellipsoids, text, messages, gridValues.get()}; }
 
+  // Starts reading the grid's values where a shift's first lookup will look
+  // (offset from the source point by the given degrees), while the source
+  // slots are written and read: the lookup then finds them at hand. A hint
+  // for the processor, which changes no result.
+  struct LookupHint final : PositionHint {
+    LookupHint(const State& s, double latOffset, double lonOffset)
+        : state(s), latitudeOffset(latOffset), longitudeOffset(lonOffset) {}
+    void Near(double latitude, double longitude) const override {
+      PrefetchGridShift(*state.grid, *state.gridValues, latitude + latitudeOffset, longitude + longitudeOffset);
+    }
+    const State& state;
+    double latitudeOffset;
+    double longitudeOffset;
+  };
+  const LookupHint forwardHint{*this, 0, 0};
+  // The inverse's first estimate: 12" south and 12" east of the point.
+  const LookupHint inverseHint{*this, -12.0 / 3600, 12.0 / 3600};
+
   ConvertedPoint CorrectOnly(double x, double y, bool there);
 };
 
@@ -205,7 +223,8 @@ ConvertedPoint CalcMain::ConvertTokyoToJgd(double x, double y) {
   EngineSlots& slots = s.slots;
   SlotText::WriteGeneral(slots.XTokyo, x);
   SlotText::WriteGeneral(slots.YTokyo, y);
-  if (!XY2LatLon(s.tokyoZone, slots.XTokyo, slots.YTokyo, slots.LatTokyo, slots.LonTokyo, s.text, s.messages)) {
+  if (!XY2LatLon(s.tokyoZone, slots.XTokyo, slots.YTokyo, slots.LatTokyo, slots.LonTokyo, s.text, s.messages,
+                 &s.forwardHint)) {
     return ReadResult(slots.XJgd, slots.YJgd, false, ConversionMethod::Failed);
   }
   const ShiftOutcome shift = ShiftTokyoToJgd(slots, s.Context());
@@ -231,7 +250,8 @@ ConvertedPoint CalcMain::ConvertJgdToTokyo(double x, double y) {
   EngineSlots& slots = s.slots;
   SlotText::WriteGeneral(slots.XJgd, x);
   SlotText::WriteGeneral(slots.YJgd, y);
-  if (!XY2LatLon(s.jgdZone, slots.XJgd, slots.YJgd, slots.LatJgd, slots.LonJgd, s.text, s.messages)) {
+  if (!XY2LatLon(s.jgdZone, slots.XJgd, slots.YJgd, slots.LatJgd, slots.LonJgd, s.text, s.messages,
+                 &s.inverseHint)) {
     return ReadResult(slots.XTokyo, slots.YTokyo, false, ConversionMethod::Failed);
   }
   CorrectionSteps steps;

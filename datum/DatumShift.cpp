@@ -1,6 +1,5 @@
 #include "datum/DatumShift.h"
 
-#include <cmath>
 #include <optional>
 
 #include "common/NumberPattern.h"
@@ -40,30 +39,6 @@ std::optional<GridShift> Lookup(const ShiftContext& context, double lat, double 
                         : LookupGridShift(context.grid, lat, lon);
 }
 
-// Roughly the decimal degrees of a packed angle (DDDMMSS.sssss), with
-// multiplications where Dms2Deg divides: only for the lookup's hint. 0 for
-// what is no angle of the territory.
-double RoughDegrees(double packed) {
-  const double a = std::fabs(packed) * 1e-4;  // DDD.MMSSsssss
-  if (!(a < 1000)) return 0;
-  const double degrees = static_cast<double>(static_cast<int>(a));
-  const double ms = (a - degrees) * 100;  // MM.SSsssss
-  const double minutes = static_cast<double>(static_cast<int>(ms));
-  return degrees + minutes * (1.0 / 60) + (ms - minutes) * (100.0 / 3600);
-}
-
-// Starts reading the grid's values where the shift of the point in the two
-// slots will look them up, offset by the given degrees, while the slots are
-// read and checked: the lookup then finds them at hand. Changes nothing.
-void PrefetchLookup(const ShiftContext& context, const Slot& latSlot, const Slot& lonSlot, double latOffset,
-                    double lonOffset) {
-  if (!context.blocks) return;
-  const std::optional<double> lat = latSlot.Reading();
-  const std::optional<double> lon = lonSlot.Reading();
-  if (!lat || !lon) return;
-  PrefetchGridShift(context.grid, *context.blocks, RoughDegrees(*lat) + latOffset, RoughDegrees(*lon) + lonOffset);
-}
-
 struct SourcePoint {
   double lat = 0, lon = 0;  // decimal degrees
 };
@@ -86,7 +61,6 @@ std::optional<SourcePoint> ReadSource(const Slot& latSlot, const Slot& lonSlot, 
 
 ShiftOutcome ShiftTokyoToJgd(EngineSlots& slots, const ShiftContext& context) {
   ShiftOutcome outcome;
-  PrefetchLookup(context, slots.LatTokyo, slots.LonTokyo, 0, 0);
   const std::optional<SourcePoint> source = ReadSource(slots.LatTokyo, slots.LonTokyo, context.messages);
   if (!source) return outcome;
   const double lat = source->lat;
@@ -112,7 +86,6 @@ ShiftOutcome ShiftTokyoToJgd(EngineSlots& slots, const ShiftContext& context) {
 
 ShiftOutcome ShiftJgdToTokyo(EngineSlots& slots, const ShiftContext& context) {
   ShiftOutcome outcome;
-  PrefetchLookup(context, slots.LatJgd, slots.LonJgd, -12.0 / 3600, 12.0 / 3600);  // the first estimate's place
   const std::optional<SourcePoint> source = ReadSource(slots.LatJgd, slots.LonJgd, context.messages);
   if (!source) return outcome;
   const double latJ = source->lat;

@@ -21,7 +21,7 @@ bool Usable(double degrees) { return std::isfinite(degrees) && std::fabs(degrees
 // yp = Y / m0, t = tan(phi1), eta2 = ep2 cos^2(phi1), N prime-vertical radius.
 // Every line is one rounding step, in the order the results depend on.
 bool XY2LatLon(const ZoneProjection& zone, const Slot& xSlot, const Slot& ySlot, Slot& latSlot, Slot& lonSlot,
-               const SlotText& text, MessageSink& messages) {
+               const SlotText& text, MessageSink& messages, const PositionHint* hint) {
   const ProjectionSeries& s = zone.series;
   const double c = s.PolarRadius;
   const double ep2 = s.SecondEccentricitySquared;
@@ -100,6 +100,7 @@ bool XY2LatLon(const ZoneProjection& zone, const Slot& xSlot, const Slot& ySlot,
     lonSlot = Slot();
     return false;
   }
+  if (hint) hint->Near(latitude, longitude);
   text.WriteDms(latSlot, latitude, DegreePattern::Hashes);
   text.WriteDms(lonSlot, longitude, DegreePattern::Hashes);
   return true;
