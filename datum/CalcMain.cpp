@@ -153,14 +153,16 @@ namespace {
 // absurd input whose series overflow, or a shift that wrote nothing) gives
 // -9999 and says so, rather than the previous point's text.
 ConvertedPoint ReadResult(Slot& xSlot, Slot& ySlot, bool written, ConversionMethod method) {
-  const std::optional<double> x = written ? SlotText::ReadSlot(xSlot) : std::nullopt;
-  const std::optional<double> y = written ? SlotText::ReadSlot(ySlot) : std::nullopt;
-  if (!x || !y) {
+  double x = 0;
+  double y = 0;
+  const bool xRead = written && xSlot.ReadInto(x);
+  const bool yRead = written && ySlot.ReadInto(y);
+  if (!xRead || !yRead) {
     xSlot = kFailedSlotText;
     ySlot = kFailedSlotText;
     return {kFailedCoordinate, kFailedCoordinate, ConversionMethod::Failed};
   }
-  return {*x, *y, method};
+  return {x, y, method};
 }
 
 // A latitude and longitude slot pair as decimal degrees.

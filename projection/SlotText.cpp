@@ -93,11 +93,4 @@ std::optional<DmsParts> SlotText::ReadDms(std::string_view text) {
   if (!packed) return std::nullopt;
   return Dms2Deg(*packed);
 }
-
-std::optional<DmsParts> SlotText::ReadDmsSlot(const Slot& slot) {
-  const std::optional<double> packed = slot.Reading();
-  if (!packed) return std::nullopt;
-  return Dms2Deg(*packed);
-}
-
 }  // namespace tenkova

@@ -27,15 +27,15 @@ bool XY2LatLon(const ZoneProjection& zone, const Slot& xSlot, const Slot& ySlot,
   const double ep2 = s.SecondEccentricitySquared;
   const double m0 = OriginScale;
 
-  const std::optional<double> xRead = SlotText::ReadSlot(xSlot);
-  const std::optional<double> yRead = SlotText::ReadSlot(ySlot);
+  double X = 0;
+  double Y = 0;
+  const bool xRead = xSlot.ReadInto(X);
+  const bool yRead = ySlot.ReadInto(Y);
   if (!xRead || !yRead) {
     latSlot = Slot();
     lonSlot = Slot();
     return false;
   }
-  const double X = *xRead;
-  const double Y = *yRead;
 
   const double S0 = zone.OriginArc;
   const double M = X / m0 + S0;
