@@ -1,5 +1,7 @@
 #include "app/frmMain.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -587,8 +589,10 @@ void frmMain::FinishRun() {
   run->records->KeepConverted(run->summary);
   if (results_) results_->ShowRecords(nullptr, recordDigits_, recordChain_);  // before the records it shows go
   records_ = std::move(run->records);
+  recordsRun_ = run->summary.run;
   recordDigits_ = run->request.digits;
   recordChain_ = run->request.chain;
+  takenBack_.clear();
   if (results_) results_->ShowRecords(records_.get(), recordDigits_, recordChain_);
   mnResults_->setEnabled(!records_->Empty());
   bool attention = false;
@@ -686,31 +690,60 @@ void frmMain::UndoLastRun() {
   lblWarm_->setText(kUndoing);
   repaint();
   FolderLocks locks;
-  int restored = 0;
+  std::vector<std::filesystem::path> restored;
   QStringList failed;
   for (const LedgerEntry& entry : restorable) {
     const RestoreOutcome outcome = RestoreConversion(entry, ledger_.get(), locks, files);
     if (outcome.status == RestoreStatus::Restored) {
-      ++restored;
+      restored.push_back(entry.file);
     } else {
       failed << FromUtf8(outcome.message);
     }
   }
   unsetCursor();
+  if (recordsRun_ == undoRun_) TakeBackRecords(restored);
   undoRun_.clear();
   ShowUndoable();
   const qsizetype notRestored = refused.size() + failed.size();
-  QString status = restored == 1 && notRestored == 0 ? names.front() + kUndoRestoredOne : kUndoRestored.arg(restored);
+  QString status = restored.size() == 1 && notRestored == 0 ? names.front() + kUndoRestoredOne
+                                                              : kUndoRestored.arg(restored.size());
   if (notRestored > 0) status += kUndoNotAll.arg(notRestored);
   lblWarm_->setText(status);
   if (!failed.isEmpty()) dialogs_.Message(this, ProgramTitle(), FirstLines(failed), MessageIcon::None);
+}
+
+// The records of the files put back describe values no file holds any
+// more: they leave the results, which say which files went. With nothing
+// left there are no results to show.
+void frmMain::TakeBackRecords(const std::vector<std::filesystem::path>& restored) {
+  if (!records_ || restored.empty()) return;
+  // The ledger names each file by its absolute path; the records as the run named it.
+  const auto putBack = [&restored](const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error).lexically_normal();
+    return std::find(restored.begin(), restored.end(), error ? file : absolute) != restored.end();
+  };
+  if (results_) results_->ShowRecords(nullptr, recordDigits_, recordChain_);  // before the records it shows change
+  for (const std::filesystem::path& file : records_->Files()) {
+    if (putBack(file)) takenBack_ << NativePath(file);
+  }
+  records_->KeepFiles([&putBack](const std::filesystem::path& file) { return !putBack(file); });
+  if (records_->Empty()) {
+    records_.reset();
+    recordsRun_.clear();
+    takenBack_.clear();
+    mnResults_->setEnabled(false);
+    if (results_) results_->close();
+    return;
+  }
+  if (results_) results_->ShowRecords(records_.get(), recordDigits_, recordChain_, takenBack_);
 }
 
 void frmMain::ShowResults() {
   if (!records_) return;
   if (!results_) {
     results_ = new frmResults(dialogs_, this);
-    results_->ShowRecords(records_.get(), recordDigits_, recordChain_);
+    results_->ShowRecords(records_.get(), recordDigits_, recordChain_, takenBack_);
   }
   results_->show();
   results_->raise();

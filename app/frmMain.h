@@ -105,7 +105,9 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt, pub
   // The menu entry mnUNDO (Ctrl+Z): puts back the former contents of the
   // files the last run converted, after one confirmation, from the backups
   // the ledger names; a file changed since its conversion, or whose backup
-  // is gone or changed, is left as it is and named.
+  // is gone or changed, is left as it is and named. The records of the
+  // files put back leave the results; with none left the results window
+  // closes and mnResults is disabled.
   void UndoLastRun();
   // Paths dropped onto the window.
   void DropUrls(const QList<QUrl>& urls);
@@ -147,6 +149,7 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt, pub
   void ShowEndOfRun(const Run& run);
   void SetRunning(bool running);
   void ShowUndoable();
+  void TakeBackRecords(const std::vector<std::filesystem::path>& restored);
 
   SettingsStore& settings_;
   Dialogs& dialogs_;
@@ -160,8 +163,10 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt, pub
   bool closeAfterRun_ = false;
   QTimer* deliveryTimer_ = nullptr;
   std::unique_ptr<RunRecords> records_;  // of the last run
+  std::string recordsRun_;               // its run (RunSummary::run)
   int recordDigits_ = 4;                 // its decimals
   ChainDescription recordChain_;         // and its steps
+  QStringList takenBack_;                // its files 元に戻す put back, whose records are gone
   frmResults* results_ = nullptr;
   ManualWindow* manual_ = nullptr;
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,9 @@
 #include <QTest>
 
 #include "TestWindow.h"
+#include "app/PointPlot.h"
+#include "app/RecordTableModel.h"
+#include "app/frmResults.h"
 
 namespace tenkova::test {
 namespace {
@@ -297,6 +302,92 @@ TEST_F(WindowLedger, OneFileIsNamedAndARunWithoutBackupsCannotBeTakenBack) {
   RunOneFile(sim);
   ASSERT_EQ(t.Status()->text(), sim + QStringLiteral(" を変換しました"));
   EXPECT_FALSE(Undo()->isEnabled());
+}
+
+// The results of a run taken back describe no file any more: after Ctrl+Z
+// the results window closes, and neither Ctrl+R nor the end of the undo
+// shows those rows again.
+TEST_F(WindowLedger, CtrlZClosesTheResultsOfTheRunItTookBack) {
+  const QString sim = t.CopyFixture(QStringLiteral("points.sim"));
+  RunOneFile(sim);
+  QAction* results = t.Find<QAction>(QStringLiteral("mnResults"));
+  ASSERT_TRUE(results->isEnabled());
+  results->trigger();
+  ASSERT_NE(t.window().Results(), nullptr);
+  ASSERT_TRUE(t.window().Results()->isVisible());
+  ASSERT_EQ(t.window().Results()->Model()->rowCount(), 2);
+
+  t.dialogs().confirmAnswers = {true};
+  PressCtrlZ();
+  ASSERT_EQ(ReadBytes(sim), original);
+  EXPECT_FALSE(t.window().Results()->isVisible());
+  EXPECT_EQ(t.window().Results()->Model()->rowCount(), 0);
+  EXPECT_FALSE(results->isEnabled());
+  QTest::keyClick(&t.window(), Qt::Key_R, Qt::ControlModifier);
+  t.window().ShowResults();  // as the entry would, were it enabled
+  EXPECT_FALSE(t.window().Results()->isVisible());
+
+  // The next run's results show again.
+  RunOneFile(sim);
+  EXPECT_TRUE(results->isEnabled());
+  results->trigger();
+  EXPECT_TRUE(t.window().Results()->isVisible());
+  EXPECT_EQ(t.window().Results()->Model()->rowCount(), 2);
+}
+
+// A file that cannot come back (its backup changed) keeps its rows, the
+// only ones left; the results name the file put back, and their CSV holds
+// the rows of the file still converted alone.
+TEST_F(WindowLedger, CtrlZKeepsTheRowsOfTheFilesStillConvertedAndNamesTheOthers) {
+  const QString folder = FolderWith({QStringLiteral("a.sim"), QStringLiteral("b.sim"), QStringLiteral("c.sim")});
+  RunFolder(folder);
+  const QString b = folder + QStringLiteral("/b.sim");
+  const QByteArray converted = ReadBytes(b);
+  WriteFile(folder + QStringLiteral("/b.BAK"), original + "A99,\r\n");
+  t.window().ShowResults();
+  frmResults* results = t.window().Results();
+  ASSERT_NE(results, nullptr);
+  ASSERT_EQ(results->Model()->rowCount(), 6);
+
+  t.dialogs().confirmAnswers = {true};
+  PressCtrlZ();
+  ASSERT_EQ(ReadBytes(folder + QStringLiteral("/a.sim")), original);
+  ASSERT_EQ(ReadBytes(b), converted);
+  ASSERT_EQ(t.Status()->text(), QStringLiteral("2 本のﾌｧｲﾙを元に戻しました (1 本は元に戻せませんでした)"));
+  EXPECT_TRUE(results->isVisible());
+  const RecordTableModel& model = *results->Model();
+  ASSERT_EQ(model.rowCount(), 2);
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_EQ(model.data(model.index(row, RecordTableModel::File), Qt::DisplayRole).toString(), QStringLiteral("b.sim"));
+  }
+  const auto* files = results->findChild<QComboBox*>(QStringLiteral("cmbFile"));
+  ASSERT_EQ(files->count(), 2);  // every file, and b.sim
+  EXPECT_EQ(files->itemText(1), QStringLiteral("b.sim"));
+  EXPECT_TRUE(results->findChild<QLabel*>(QStringLiteral("lblSummary"))->text().startsWith(QStringLiteral("1 本のﾌｧｲﾙ、2 点: ")));
+  const auto* takenBack = results->findChild<QLabel*>(QStringLiteral("lblTakenBack"));
+  EXPECT_FALSE(takenBack->isHidden());
+  EXPECT_EQ(takenBack->text(), QStringLiteral("元に戻したため表示していないﾌｧｲﾙ (2 本): a.sim、c.sim"));
+  EXPECT_EQ(results->Plot()->PlottedCount(), 2u);
+
+  const QString csv = t.folder().filePath(QStringLiteral("rest.csv"));
+  ASSERT_EQ(results->WriteCsv(csv), QString());
+  const QByteArray report = ReadBytes(csv);
+  EXPECT_EQ(report.count("\r\n"), 3) << report.toStdString();  // the header and b's two records
+  EXPECT_FALSE(report.contains("a.sim")) << report.toStdString();
+
+  // Closed and opened again, the results are still those of the files still converted.
+  results->close();
+  t.window().ShowResults();
+  EXPECT_EQ(results->Model()->rowCount(), 2);
+  EXPECT_FALSE(takenBack->isHidden());
+
+  // A new run's results name nothing taken back.
+  t.CopyFixture(QStringLiteral("points.sim"), QStringLiteral("folder/d.sim"));
+  t.dialogs().convertedAnswers = {GuardAnswer::Skip};
+  RunFolder(folder);
+  ASSERT_EQ(t.Status()->text(), QStringLiteral("3 本のﾌｧｲﾙを変換しました (1 本は変換済みのため変換しませんでした)"));
+  EXPECT_TRUE(takenBack->isHidden());
+  EXPECT_EQ(results->Model()->rowCount(), 6);
 }
 
 // A ledger that cannot be used does not stop a run: the run says so once
