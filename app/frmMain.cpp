@@ -660,27 +660,36 @@ void frmMain::UndoLastRun() {
   FileOperations files;
   std::vector<LedgerEntry> restorable;
   QStringList names;
-  QStringList refused;
+  QStringList refused;  // the files that will not come back, and why
+  QStringList notAsked;  // and the files put back since, and when: in the order of the run
+  std::vector<std::filesystem::path> backSince;
   for (const LedgerEntry& entry : RunEntries(contents, undoRun_)) {
     const RestoreOutcome check = CheckRestore(entry, files);
     if (check.status == RestoreStatus::Restored) {
       restorable.push_back(entry);
       names << NativePath(entry.file);
+    } else if (const LedgerEntry* restore = RestoredSince(contents, entry)) {
+      // Put back already (by tenkova-cli restore, or by a Ctrl+Z that left
+      // other files to try again): said as such, neither refused nor counted.
+      backSince.push_back(entry.file);
+      notAsked << FromUtf8(CheckRestore(*restore, files).message);
     } else {
       refused << FromUtf8(check.message);
+      notAsked << refused.back();
     }
   }
   if (restorable.empty()) {
+    if (recordsRun_ == undoRun_) TakeBackRecords(backSince);
     undoRun_.clear();
     ShowUndoable();
     QString text = kUndoNothing;
-    if (!refused.isEmpty()) text += QStringLiteral("\n\n") + FirstLines(refused);
+    if (!notAsked.isEmpty()) text += QStringLiteral("\n\n") + FirstLines(notAsked);
     dialogs_.Message(this, ProgramTitle(), text, MessageIcon::None);
     return;
   }
   QString question = kUndoQuestion.arg(restorable.size()) + QStringLiteral("\n\n") + FirstLines(names);
-  if (!refused.isEmpty()) {
-    question += QStringLiteral("\n\n") + kUndoNotRestored + QLatin1Char('\n') + FirstLines(refused);
+  if (!notAsked.isEmpty()) {
+    question += QStringLiteral("\n\n") + kUndoNotRestored + QLatin1Char('\n') + FirstLines(notAsked);
   }
   if (!dialogs_.Confirm(this, ProgramTitle(), question)) return;
 
@@ -690,23 +699,26 @@ void frmMain::UndoLastRun() {
   lblWarm_->setText(kUndoing);
   repaint();
   FolderLocks locks;
-  std::vector<std::filesystem::path> restored;
+  std::vector<std::filesystem::path> restored = backSince;
   QStringList failed;
+  bool tryAgain = false;  // a file may still come back: another run held its folder, or the write failed
   for (const LedgerEntry& entry : restorable) {
     const RestoreOutcome outcome = RestoreConversion(entry, ledger_.get(), locks, files);
     if (outcome.status == RestoreStatus::Restored) {
       restored.push_back(entry.file);
     } else {
       failed << FromUtf8(outcome.message);
+      if (outcome.status == RestoreStatus::Busy || outcome.status == RestoreStatus::Failed) tryAgain = true;
     }
   }
   unsetCursor();
   if (recordsRun_ == undoRun_) TakeBackRecords(restored);
-  undoRun_.clear();
+  if (!tryAgain) undoRun_.clear();
   ShowUndoable();
+  const qsizetype restoredNow = static_cast<qsizetype>(restorable.size()) - failed.size();
   const qsizetype notRestored = refused.size() + failed.size();
-  QString status = restored.size() == 1 && notRestored == 0 ? names.front() + kUndoRestoredOne
-                                                              : kUndoRestored.arg(restored.size());
+  QString status =
+      restoredNow == 1 && notRestored == 0 ? names.front() + kUndoRestoredOne : kUndoRestored.arg(restoredNow);
   if (notRestored > 0) status += kUndoNotAll.arg(notRestored);
   lblWarm_->setText(status);
   if (!failed.isEmpty()) dialogs_.Message(this, ProgramTitle(), FirstLines(failed), MessageIcon::None);

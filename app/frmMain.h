@@ -105,9 +105,12 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt, pub
   // The menu entry mnUNDO (Ctrl+Z): puts back the former contents of the
   // files the last run converted, after one confirmation, from the backups
   // the ledger names; a file changed since its conversion, or whose backup
-  // is gone or changed, is left as it is and named. The records of the
-  // files put back leave the results; with none left the results window
-  // closes and mnResults is disabled.
+  // is gone or changed, is left as it is and named; one put back since
+  // (tenkova-cli restore) is said to be back. The entry stays enabled while
+  // a file could not come back for a reason that may pass (another run held
+  // its folder, the write failed): Ctrl+Z again tries those files. The
+  // records of the files put back leave the results; with none left the
+  // results window closes and mnResults is disabled.
   void UndoLastRun();
   // Paths dropped onto the window.
   void DropUrls(const QList<QUrl>& urls);

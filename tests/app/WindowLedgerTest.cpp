@@ -18,6 +18,12 @@
 #include "app/PointPlot.h"
 #include "app/RecordTableModel.h"
 #include "app/frmResults.h"
+#include "batch/FileOperations.h"
+#include "batch/FolderLocks.h"
+#include "batch/Ledger.h"
+#include "batch/Restore.h"
+#include "common/Platform.h"
+#include "common/SafeFile.h"
 
 namespace tenkova::test {
 namespace {
@@ -388,6 +394,76 @@ TEST_F(WindowLedger, CtrlZKeepsTheRowsOfTheFilesStillConvertedAndNamesTheOthers)
   ASSERT_EQ(t.Status()->text(), QStringLiteral("3 本のﾌｧｲﾙを変換しました (1 本は変換済みのため変換しませんでした)"));
   EXPECT_TRUE(takenBack->isHidden());
   EXPECT_EQ(results->Model()->rowCount(), 6);
+}
+
+// A file put back since by a restore of its own (tenkova-cli restore) is
+// said to be back, neither refused nor counted; the others come back, and
+// none of the run's rows stays in the results.
+TEST_F(WindowLedger, CtrlZSaysAFilePutBackSinceIsBackAndTakesBackTheOthers) {
+  const QString folder = FolderWith({QStringLiteral("a.sim"), QStringLiteral("b.sim"), QStringLiteral("c.sim")});
+  RunFolder(folder);
+  t.window().ShowResults();
+  ASSERT_TRUE(t.window().Results()->isVisible());
+  {
+    Ledger ledger(t.LedgerFolder());
+    const LedgerContents contents = ledger.Read();
+    const std::vector<LedgerEntry> run = RunEntries(contents, NewestRun(contents));
+    ASSERT_EQ(run.size(), 3u);
+    ASSERT_EQ(run[0].file.filename(), std::filesystem::path("a.sim"));
+    FolderLocks locks;
+    FileOperations files;
+    ASSERT_EQ(RestoreConversion(run[0], &ledger, locks, files).status, RestoreStatus::Restored);
+  }
+  const QString a = folder + QStringLiteral("/a.sim");
+  ASSERT_EQ(ReadBytes(a), original);
+
+  t.dialogs().confirmAnswers = {true};
+  PressCtrlZ();
+  ASSERT_EQ(t.dialogs().questions.size(), 1u);
+  const QString question = t.dialogs().questions[0].text;
+  const QRegularExpression pattern(
+      QStringLiteral("^直前の変換で変換した 2 本のﾌｧｲﾙを、変換前の内容に戻します。よろしいですか？\n\n") +
+      QRegularExpression::escape(QDir::toNativeSeparators(folder + QStringLiteral("/b.sim")) + QLatin1Char('\n') +
+                                 QDir::toNativeSeparators(folder + QStringLiteral("/c.sim"))) +
+      QStringLiteral("\n\n次のﾌｧｲﾙは元に戻しません:\n") + QRegularExpression::escape(QDir::toNativeSeparators(a)) +
+      QStringLiteral(" は \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d に変換前の内容に戻してあります$"));
+  EXPECT_TRUE(pattern.match(question).hasMatch()) << question.toStdString();
+  for (const char* name : {"/a.sim", "/b.sim", "/c.sim"}) {
+    EXPECT_EQ(ReadBytes(folder + QString::fromLatin1(name)), original) << name;
+  }
+  EXPECT_EQ(t.Status()->text(), QStringLiteral("2 本のﾌｧｲﾙを元に戻しました"));
+  EXPECT_TRUE(t.dialogs().messages.empty());
+  EXPECT_FALSE(t.window().Results()->isVisible());
+  EXPECT_FALSE(t.Find<QAction>(QStringLiteral("mnResults"))->isEnabled());
+  EXPECT_FALSE(Undo()->isEnabled());
+}
+
+// A file whose folder another run holds cannot come back now; the entry
+// stays enabled, and Ctrl+Z once that run is over puts it back.
+TEST_F(WindowLedger, CtrlZCanBeTriedAgainWhenAnotherRunHeldTheFolder) {
+  const QString sim = t.CopyFixture(QStringLiteral("points.sim"));
+  RunOneFile(sim);
+  const QByteArray converted = ReadBytes(sim);
+  {
+    FolderLock held(PathFromUtf8(t.folder().path().toStdString()));
+    ASSERT_EQ(held.state(), FolderLock::State::Held);
+    t.dialogs().confirmAnswers = {true};
+    PressCtrlZ();
+  }
+  EXPECT_EQ(ReadBytes(sim), converted);
+  ASSERT_EQ(t.dialogs().messages.size(), 1u);
+  EXPECT_TRUE(t.dialogs().messages[0].text.contains(QStringLiteral(" では変換が実行中のため、")))
+      << t.dialogs().messages[0].text.toStdString();
+  EXPECT_EQ(t.Status()->text(), QStringLiteral("0 本のﾌｧｲﾙを元に戻しました (1 本は元に戻せませんでした)"));
+  ASSERT_TRUE(Undo()->isEnabled());
+
+  t.dialogs().confirmAnswers = {true};
+  PressCtrlZ();
+  ASSERT_EQ(t.dialogs().questions.size(), 2u);
+  EXPECT_EQ(t.dialogs().questions[1].text, t.dialogs().questions[0].text);
+  EXPECT_EQ(ReadBytes(sim), original);
+  EXPECT_EQ(t.Status()->text(), QDir::toNativeSeparators(sim) + QStringLiteral(" を元に戻しました"));
+  EXPECT_FALSE(Undo()->isEnabled());
 }
 
 // A ledger that cannot be used does not stop a run: the run says so once
