@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAction>
 #include <QApplication>
@@ -174,7 +175,19 @@ struct frmMain::Run {
         records(std::make_unique<RunRecords>(request.chain.CorrectsHeight())),
         observers(messages, *records) {}
 
+  // 元に戻す on the run's thread, instead of a conversion: the entries to
+  // put back, as the look before the question found them, and what became
+  // of each.
+  struct Undo {
+    std::vector<LedgerEntry> entries;
+    QStringList names;    // their files, for the status
+    qsizetype refused = 0;  // the files the question said would not come back
+    std::vector<std::filesystem::path> backSince;  // the files found put back since
+    std::vector<RestoreOutcome> outcomes;          // filled on the run's thread
+  };
+
   ConversionRequest request;
+  std::unique_ptr<Undo> undo;  // set for 元に戻す
   FileOperations files;
   FolderLocks locks;
   GatheredMessages messages;
@@ -531,12 +544,9 @@ void frmMain::RunRequest() {
 
 void frmMain::StartRun(const ConversionRequest& request) {
   run_ = std::make_unique<Run>(request);
-  stopRequested_ = false;
-  closeAfterRun_ = false;
   engineMessages_.gathering = &run_->messages;
-  run_->relay = new RunRelay(*this, *this, stopRequested_, this);
   Run* run = run_.get();
-  run_->thread = QThread::create([this, run] {
+  StartThread([this, run] {
     // The records on every core: each worker an engine of its own made from
     // the loaded one, their messages gathered in the order of one thread.
     // The files of a folder one at a time, so that the stop button leaves
@@ -550,6 +560,15 @@ void frmMain::StartRun(const ConversionRequest& request) {
     run->summary = RunConversion(run->request, *run->relay, engine_.TokyoToJgd(), engine_.JgdToTokyo(), &run->observers,
                                  run->files, run->locks, RunLedger{ledger_.get(), run->relay}, parallel);
   });
+}
+
+// The run's thread for run_ (a conversion or 元に戻す), reporting through a
+// relay of its own; FinishRun once it is over.
+void frmMain::StartThread(std::function<void()> work) {
+  stopRequested_ = false;
+  closeAfterRun_ = false;
+  run_->relay = new RunRelay(*this, *this, stopRequested_, this);
+  run_->thread = QThread::create(std::move(work));
   run_->thread->setObjectName(QStringLiteral("runThread"));
   run_->thread->setParent(this);
   connect(run_->thread, &QThread::finished, this, &frmMain::FinishRun, Qt::QueuedConnection);
@@ -560,7 +579,7 @@ void frmMain::StartRun(const ConversionRequest& request) {
 }
 
 void frmMain::StopRun() {
-  if (!run_ || stopRequested_) return;
+  if (!run_ || run_->undo || stopRequested_) return;  // each file of 元に戻す is put back in one step
   stopRequested_ = true;
   lblWarm_->setText(kStopping);
 }
@@ -575,6 +594,12 @@ void frmMain::FinishRun() {
   run->relay->deleteLater();
   run->thread->deleteLater();
   SetRunning(false);
+  if (run->undo) {
+    FinishUndo(*run);
+    emit RunFinished();
+    if (closeAfterRun_) close();
+    return;
+  }
 
   // The run Ctrl+Z takes back: one that converted files whose backups it
   // kept and recorded them (a run that converted nothing leaves the one
@@ -634,7 +659,7 @@ void frmMain::SetRunning(bool running) {
   for (QAction* action : {mnSelFile_, mnSelFolder_, mnCorrection_}) action->setEnabled(!running);
   if (running) mnResults_->setEnabled(false);
   if (running) mnUNDO_->setEnabled(false);
-  cmdStop_->setEnabled(running);
+  cmdStop_->setEnabled(running && !(run_ && run_->undo));
 }
 
 void frmMain::ShowUndoable() { mnUNDO_->setEnabled(!run_ && ledger_ && !undoRun_.empty()); }
@@ -693,35 +718,61 @@ void frmMain::UndoLastRun() {
   }
   if (!dialogs_.Confirm(this, ProgramTitle(), question)) return;
 
-  // Each file's backup is read and written once, on this thread: a pause
-  // of a fraction of a second for a file of a million records.
-  setCursor(Qt::WaitCursor);
+  // On the run's thread, with the choices locked as for a conversion: each
+  // file's backup is read and written once, a fraction of a second for a
+  // file of a million records.
+  run_ = std::make_unique<Run>(ConversionRequest{});
+  run_->undo = std::make_unique<Run::Undo>();
+  Run::Undo& undo = *run_->undo;
+  undo.entries = std::move(restorable);
+  undo.names = names;
+  undo.refused = refused.size();
+  undo.backSince = std::move(backSince);
   lblWarm_->setText(kUndoing);
-  repaint();
-  FolderLocks locks;
-  std::vector<std::filesystem::path> restored = backSince;
+  Run* run = run_.get();
+  StartThread([this, run] {
+    RunDisplay& display = *run->relay;
+    Run::Undo& work = *run->undo;
+    const auto count = static_cast<std::int32_t>(work.entries.size());
+    display.SetBusy(true);
+    if (count > 1) {
+      display.SetFileProgress(0, count + 1, 0);
+      display.ShowFileProgress(true);
+    }
+    for (const LedgerEntry& entry : work.entries) {
+      work.outcomes.push_back(RestoreConversion(entry, ledger_.get(), run->locks, run->files));
+      if (count > 1) display.SetFileProgress(0, count + 1, static_cast<std::int32_t>(work.outcomes.size()));
+    }
+    display.ShowFileProgress(false);
+    display.SetBusy(false);
+  });
+}
+
+// What 元に戻す did: the status, the results without the files put back,
+// and the entry left enabled while a file may still come back.
+void frmMain::FinishUndo(const Run& run) {
+  const Run::Undo& undo = *run.undo;
+  std::vector<std::filesystem::path> restored = undo.backSince;
   QStringList failed;
   bool tryAgain = false;  // a file may still come back: another run held its folder, or the write failed
-  for (const LedgerEntry& entry : restorable) {
-    const RestoreOutcome outcome = RestoreConversion(entry, ledger_.get(), locks, files);
+  for (const RestoreOutcome& outcome : undo.outcomes) {
     if (outcome.status == RestoreStatus::Restored) {
-      restored.push_back(entry.file);
+      restored.push_back(outcome.entry.file);
     } else {
       failed << FromUtf8(outcome.message);
       if (outcome.status == RestoreStatus::Busy || outcome.status == RestoreStatus::Failed) tryAgain = true;
     }
   }
-  unsetCursor();
   if (recordsRun_ == undoRun_) TakeBackRecords(restored);
   if (!tryAgain) undoRun_.clear();
   ShowUndoable();
-  const qsizetype restoredNow = static_cast<qsizetype>(restorable.size()) - failed.size();
-  const qsizetype notRestored = refused.size() + failed.size();
+  const qsizetype restoredNow = static_cast<qsizetype>(undo.outcomes.size()) - failed.size();
+  const qsizetype notRestored = undo.refused + failed.size();
   QString status =
-      restoredNow == 1 && notRestored == 0 ? names.front() + kUndoRestoredOne : kUndoRestored.arg(restoredNow);
+      restoredNow == 1 && notRestored == 0 ? undo.names.front() + kUndoRestoredOne : kUndoRestored.arg(restoredNow);
   if (notRestored > 0) status += kUndoNotAll.arg(notRestored);
   lblWarm_->setText(status);
-  if (!failed.isEmpty()) dialogs_.Message(this, ProgramTitle(), FirstLines(failed), MessageIcon::None);
+  if (!failed.isEmpty() && !closeAfterRun_) dialogs_.Message(this, ProgramTitle(), FirstLines(failed), MessageIcon::None);
 }
 
 // The records of the files put back describe values no file holds any

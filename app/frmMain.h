@@ -18,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -148,7 +149,9 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt, pub
   RequestInput GatherRequest() const;
   QStringList StartCandidates(int index) const;
   void StartRun(const ConversionRequest& request);
+  void StartThread(std::function<void()> work);
   void FinishRun();
+  void FinishUndo(const Run& run);
   void ShowEndOfRun(const Run& run);
   void SetRunning(bool running);
   void ShowUndoable();

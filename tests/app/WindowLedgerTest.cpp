@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 #include "TestWindow.h"
 #include "app/PointPlot.h"
@@ -69,7 +71,11 @@ class WindowLedger : public testing::Test {
     return t.folder().filePath(QStringLiteral("folder"));
   }
   QAction* Undo() { return t.Find<QAction>(QStringLiteral("mnUNDO")); }
-  void PressCtrlZ() { QTest::keyClick(&t.window(), Qt::Key_Z, Qt::ControlModifier); }
+  // Ctrl+Z, and the wait until the files it puts back on the run's thread are back.
+  void PressCtrlZ() {
+    QTest::keyClick(&t.window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(t.WaitForRun());
+  }
 
   TestWindow t;
   QByteArray original;
@@ -464,6 +470,36 @@ TEST_F(WindowLedger, CtrlZCanBeTriedAgainWhenAnotherRunHeldTheFolder) {
   EXPECT_EQ(ReadBytes(sim), original);
   EXPECT_EQ(t.Status()->text(), QDir::toNativeSeparators(sim) + QStringLiteral(" を元に戻しました"));
   EXPECT_FALSE(Undo()->isEnabled());
+}
+
+// The files come back on the run's thread, the window answering meanwhile
+// with its choices locked as during a conversion; each file is put back in
+// one step, so Esc stops nothing, and closing the window waits for the end.
+TEST_F(WindowLedger, CtrlZPutsTheFilesBackOnTheRunsThreadWithTheChoicesLocked) {
+  const QString folder = FolderWith({QStringLiteral("a.sim"), QStringLiteral("b.sim"), QStringLiteral("c.sim")});
+  RunFolder(folder);
+  ASSERT_TRUE(Undo()->isEnabled());
+  t.dialogs().confirmAnswers = {true};
+  Undo()->trigger();  // returns with the thread started, before the window has seen it end
+  ASSERT_TRUE(t.window().IsRunning());
+  EXPECT_NE(t.window().findChild<QThread*>(QStringLiteral("runThread")), nullptr);
+  EXPECT_EQ(t.Status()->text(), QStringLiteral("元に戻しています..."));
+  EXPECT_FALSE(t.Find<QPushButton>(QStringLiteral("cmdOK"))->isEnabled());
+  EXPECT_FALSE(t.Find<QPushButton>(QStringLiteral("cmdStop"))->isEnabled());
+  EXPECT_FALSE(Undo()->isEnabled());
+  EXPECT_FALSE(t.Find<QAction>(QStringLiteral("mnSelFolder"))->isEnabled());
+  QTest::keyClick(&t.window(), Qt::Key_Escape);
+  EXPECT_NE(t.Status()->text(), QStringLiteral("変換を中止しています..."));
+  EXPECT_FALSE(t.window().close());  // the window waits for the files
+
+  ASSERT_TRUE(t.WaitForRun());
+  for (const char* name : {"/a.sim", "/b.sim", "/c.sim"}) {
+    EXPECT_EQ(ReadBytes(folder + QString::fromLatin1(name)), original) << name;
+  }
+  EXPECT_EQ(t.Status()->text(), QStringLiteral("3 本のﾌｧｲﾙを元に戻しました"));
+  EXPECT_FALSE(t.window().isVisible());  // closed once they were back
+  EXPECT_TRUE(t.Bar("pbrAllStatus")->isHidden());
+  EXPECT_EQ(t.window().cursor().shape(), Qt::ArrowCursor);
 }
 
 // A ledger that cannot be used does not stop a run: the run says so once
