@@ -92,6 +92,7 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt, pub
   // The Click of cmdStop (and Esc): the run stops at its next look, leaving
   // the file it is converting as it was.
   void StopRun();
+  // A conversion, or 元に戻す putting files back, on the run's thread.
   bool IsRunning() const { return run_ != nullptr; }
   // The records of the last run, in the results window.
   void ShowResults();
