@@ -180,8 +180,8 @@ struct frmMain::Run {
   // of each.
   struct Undo {
     std::vector<LedgerEntry> entries;
-    QStringList names;    // their files, for the status
-    qsizetype refused = 0;  // the files the question said would not come back
+    QStringList names;                             // their files, for the status
+    qsizetype refused = 0;                         // the files the question said would not come back
     std::vector<std::filesystem::path> backSince;  // the files found put back since
     std::vector<RestoreOutcome> outcomes;          // filled on the run's thread
   };
@@ -685,7 +685,7 @@ void frmMain::UndoLastRun() {
   FileOperations files;
   std::vector<LedgerEntry> restorable;
   QStringList names;
-  QStringList refused;  // the files that will not come back, and why
+  QStringList refused;   // the files that will not come back, and why
   QStringList notAsked;  // and the files put back since, and when: in the order of the run
   std::vector<std::filesystem::path> backSince;
   for (const LedgerEntry& entry : RunEntries(contents, undoRun_)) {
@@ -772,7 +772,9 @@ void frmMain::FinishUndo(const Run& run) {
       restoredNow == 1 && notRestored == 0 ? undo.names.front() + kUndoRestoredOne : kUndoRestored.arg(restoredNow);
   if (notRestored > 0) status += kUndoNotAll.arg(notRestored);
   lblWarm_->setText(status);
-  if (!failed.isEmpty() && !closeAfterRun_) dialogs_.Message(this, ProgramTitle(), FirstLines(failed), MessageIcon::None);
+  if (!failed.isEmpty() && !closeAfterRun_) {
+    dialogs_.Message(this, ProgramTitle(), FirstLines(failed), MessageIcon::None);
+  }
 }
 
 // The records of the files put back describe values no file holds any

@@ -7,12 +7,12 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
@@ -370,12 +370,15 @@ TEST_F(WindowLedger, CtrlZKeepsTheRowsOfTheFilesStillConvertedAndNamesTheOthers)
   const RecordTableModel& model = *results->Model();
   ASSERT_EQ(model.rowCount(), 2);
   for (int row = 0; row < 2; ++row) {
-    EXPECT_EQ(model.data(model.index(row, RecordTableModel::File), Qt::DisplayRole).toString(), QStringLiteral("b.sim"));
+    EXPECT_EQ(model.data(model.index(row, RecordTableModel::File), Qt::DisplayRole).toString(),
+              QStringLiteral("b.sim"));
   }
   const auto* files = results->findChild<QComboBox*>(QStringLiteral("cmbFile"));
   ASSERT_EQ(files->count(), 2);  // every file, and b.sim
   EXPECT_EQ(files->itemText(1), QStringLiteral("b.sim"));
-  EXPECT_TRUE(results->findChild<QLabel*>(QStringLiteral("lblSummary"))->text().startsWith(QStringLiteral("1 本のﾌｧｲﾙ、2 点: ")));
+  EXPECT_TRUE(results->findChild<QLabel*>(QStringLiteral("lblSummary"))
+                  ->text()
+                  .startsWith(QStringLiteral("1 本のﾌｧｲﾙ、2 点: ")));
   const auto* takenBack = results->findChild<QLabel*>(QStringLiteral("lblTakenBack"));
   EXPECT_FALSE(takenBack->isHidden());
   EXPECT_EQ(takenBack->text(), QStringLiteral("元に戻したため表示していないﾌｧｲﾙ (2 本): a.sim、c.sim"));
