@@ -25,8 +25,12 @@ using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 
-// The descriptors this process has open (Linux); -1 where that cannot be told.
+// The descriptors this process has open (Linux); -1 where that cannot be
+// told (under wine /proc is the Linux side's).
 int OpenDescriptors() {
+#ifndef __linux__
+  return -1;
+#endif
   std::error_code error;
   if (!fs::is_directory("/proc/self/fd", error)) return -1;
   int n = 0;
