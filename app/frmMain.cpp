@@ -1,5 +1,8 @@
 #include "app/frmMain.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -172,7 +175,19 @@ struct frmMain::Run {
         records(std::make_unique<RunRecords>(request.chain.CorrectsHeight())),
         observers(messages, *records) {}
 
+  // 元に戻す on the run's thread, instead of a conversion: the entries to
+  // put back, as the look before the question found them, and what became
+  // of each.
+  struct Undo {
+    std::vector<LedgerEntry> entries;
+    QStringList names;                             // their files, for the status
+    qsizetype refused = 0;                         // the files the question said would not come back
+    std::vector<std::filesystem::path> backSince;  // the files found put back since
+    std::vector<RestoreOutcome> outcomes;          // filled on the run's thread
+  };
+
   ConversionRequest request;
+  std::unique_ptr<Undo> undo;  // set for 元に戻す
   FileOperations files;
   FolderLocks locks;
   GatheredMessages messages;
@@ -529,12 +544,9 @@ void frmMain::RunRequest() {
 
 void frmMain::StartRun(const ConversionRequest& request) {
   run_ = std::make_unique<Run>(request);
-  stopRequested_ = false;
-  closeAfterRun_ = false;
   engineMessages_.gathering = &run_->messages;
-  run_->relay = new RunRelay(*this, *this, stopRequested_, this);
   Run* run = run_.get();
-  run_->thread = QThread::create([this, run] {
+  StartThread([this, run] {
     // The records on every core: each worker an engine of its own made from
     // the loaded one, their messages gathered in the order of one thread.
     // The files of a folder one at a time, so that the stop button leaves
@@ -548,6 +560,15 @@ void frmMain::StartRun(const ConversionRequest& request) {
     run->summary = RunConversion(run->request, *run->relay, engine_.TokyoToJgd(), engine_.JgdToTokyo(), &run->observers,
                                  run->files, run->locks, RunLedger{ledger_.get(), run->relay}, parallel);
   });
+}
+
+// The run's thread for run_ (a conversion or 元に戻す), reporting through a
+// relay of its own; FinishRun once it is over.
+void frmMain::StartThread(std::function<void()> work) {
+  stopRequested_ = false;
+  closeAfterRun_ = false;
+  run_->relay = new RunRelay(*this, *this, stopRequested_, this);
+  run_->thread = QThread::create(std::move(work));
   run_->thread->setObjectName(QStringLiteral("runThread"));
   run_->thread->setParent(this);
   connect(run_->thread, &QThread::finished, this, &frmMain::FinishRun, Qt::QueuedConnection);
@@ -558,7 +579,7 @@ void frmMain::StartRun(const ConversionRequest& request) {
 }
 
 void frmMain::StopRun() {
-  if (!run_ || stopRequested_) return;
+  if (!run_ || run_->undo || stopRequested_) return;  // each file of 元に戻す is put back in one step
   stopRequested_ = true;
   lblWarm_->setText(kStopping);
 }
@@ -573,6 +594,12 @@ void frmMain::FinishRun() {
   run->relay->deleteLater();
   run->thread->deleteLater();
   SetRunning(false);
+  if (run->undo) {
+    FinishUndo(*run);
+    emit RunFinished();
+    if (closeAfterRun_) close();
+    return;
+  }
 
   // The run Ctrl+Z takes back: one that converted files whose backups it
   // kept and recorded them (a run that converted nothing leaves the one
@@ -587,8 +614,10 @@ void frmMain::FinishRun() {
   run->records->KeepConverted(run->summary);
   if (results_) results_->ShowRecords(nullptr, recordDigits_, recordChain_);  // before the records it shows go
   records_ = std::move(run->records);
+  recordsRun_ = run->summary.run;
   recordDigits_ = run->request.digits;
   recordChain_ = run->request.chain;
+  takenBack_.clear();
   if (results_) results_->ShowRecords(records_.get(), recordDigits_, recordChain_);
   mnResults_->setEnabled(!records_->Empty());
   bool attention = false;
@@ -630,7 +659,7 @@ void frmMain::SetRunning(bool running) {
   for (QAction* action : {mnSelFile_, mnSelFolder_, mnCorrection_}) action->setEnabled(!running);
   if (running) mnResults_->setEnabled(false);
   if (running) mnUNDO_->setEnabled(false);
-  cmdStop_->setEnabled(running);
+  cmdStop_->setEnabled(running && !(run_ && run_->undo));
 }
 
 void frmMain::ShowUndoable() { mnUNDO_->setEnabled(!run_ && ledger_ && !undoRun_.empty()); }
@@ -656,61 +685,130 @@ void frmMain::UndoLastRun() {
   FileOperations files;
   std::vector<LedgerEntry> restorable;
   QStringList names;
-  QStringList refused;
+  QStringList refused;   // the files that will not come back, and why
+  QStringList notAsked;  // and the files put back since, and when: in the order of the run
+  std::vector<std::filesystem::path> backSince;
   for (const LedgerEntry& entry : RunEntries(contents, undoRun_)) {
     const RestoreOutcome check = CheckRestore(entry, files);
     if (check.status == RestoreStatus::Restored) {
       restorable.push_back(entry);
       names << NativePath(entry.file);
+    } else if (const LedgerEntry* restore = RestoredSince(contents, entry)) {
+      // Put back already (by tenkova-cli restore, or by a Ctrl+Z that left
+      // other files to try again): said as such, neither refused nor counted.
+      backSince.push_back(entry.file);
+      notAsked << FromUtf8(CheckRestore(*restore, files).message);
     } else {
       refused << FromUtf8(check.message);
+      notAsked << refused.back();
     }
   }
   if (restorable.empty()) {
+    if (recordsRun_ == undoRun_) TakeBackRecords(backSince);
     undoRun_.clear();
     ShowUndoable();
     QString text = kUndoNothing;
-    if (!refused.isEmpty()) text += QStringLiteral("\n\n") + FirstLines(refused);
+    if (!notAsked.isEmpty()) text += QStringLiteral("\n\n") + FirstLines(notAsked);
     dialogs_.Message(this, ProgramTitle(), text, MessageIcon::None);
     return;
   }
   QString question = kUndoQuestion.arg(restorable.size()) + QStringLiteral("\n\n") + FirstLines(names);
-  if (!refused.isEmpty()) {
-    question += QStringLiteral("\n\n") + kUndoNotRestored + QLatin1Char('\n') + FirstLines(refused);
+  if (!notAsked.isEmpty()) {
+    question += QStringLiteral("\n\n") + kUndoNotRestored + QLatin1Char('\n') + FirstLines(notAsked);
   }
   if (!dialogs_.Confirm(this, ProgramTitle(), question)) return;
 
-  // Each file's backup is read and written once, on this thread: a pause
-  // of a fraction of a second for a file of a million records.
-  setCursor(Qt::WaitCursor);
+  // On the run's thread, with the choices locked as for a conversion: each
+  // file's backup is read and written once, a fraction of a second for a
+  // file of a million records.
+  run_ = std::make_unique<Run>(ConversionRequest{});
+  run_->undo = std::make_unique<Run::Undo>();
+  Run::Undo& undo = *run_->undo;
+  undo.entries = std::move(restorable);
+  undo.names = names;
+  undo.refused = refused.size();
+  undo.backSince = std::move(backSince);
   lblWarm_->setText(kUndoing);
-  repaint();
-  FolderLocks locks;
-  int restored = 0;
+  Run* run = run_.get();
+  StartThread([this, run] {
+    RunDisplay& display = *run->relay;
+    Run::Undo& work = *run->undo;
+    const auto count = static_cast<std::int32_t>(work.entries.size());
+    display.SetBusy(true);
+    if (count > 1) {
+      display.SetFileProgress(0, count + 1, 0);
+      display.ShowFileProgress(true);
+    }
+    for (const LedgerEntry& entry : work.entries) {
+      work.outcomes.push_back(RestoreConversion(entry, ledger_.get(), run->locks, run->files));
+      if (count > 1) display.SetFileProgress(0, count + 1, static_cast<std::int32_t>(work.outcomes.size()));
+    }
+    display.ShowFileProgress(false);
+    display.SetBusy(false);
+  });
+}
+
+// What 元に戻す did: the status, the results without the files put back,
+// and the entry left enabled while a file may still come back.
+void frmMain::FinishUndo(const Run& run) {
+  const Run::Undo& undo = *run.undo;
+  std::vector<std::filesystem::path> restored = undo.backSince;
   QStringList failed;
-  for (const LedgerEntry& entry : restorable) {
-    const RestoreOutcome outcome = RestoreConversion(entry, ledger_.get(), locks, files);
+  bool tryAgain = false;  // a file may still come back: another run held its folder, or the write failed
+  for (const RestoreOutcome& outcome : undo.outcomes) {
     if (outcome.status == RestoreStatus::Restored) {
-      ++restored;
+      restored.push_back(outcome.entry.file);
     } else {
       failed << FromUtf8(outcome.message);
+      if (outcome.status == RestoreStatus::Busy || outcome.status == RestoreStatus::Failed) tryAgain = true;
     }
   }
-  unsetCursor();
-  undoRun_.clear();
+  if (recordsRun_ == undoRun_) TakeBackRecords(restored);
+  if (!tryAgain) undoRun_.clear();
   ShowUndoable();
-  const qsizetype notRestored = refused.size() + failed.size();
-  QString status = restored == 1 && notRestored == 0 ? names.front() + kUndoRestoredOne : kUndoRestored.arg(restored);
+  const qsizetype restoredNow = static_cast<qsizetype>(undo.outcomes.size()) - failed.size();
+  const qsizetype notRestored = undo.refused + failed.size();
+  QString status =
+      restoredNow == 1 && notRestored == 0 ? undo.names.front() + kUndoRestoredOne : kUndoRestored.arg(restoredNow);
   if (notRestored > 0) status += kUndoNotAll.arg(notRestored);
   lblWarm_->setText(status);
-  if (!failed.isEmpty()) dialogs_.Message(this, ProgramTitle(), FirstLines(failed), MessageIcon::None);
+  if (!failed.isEmpty() && !closeAfterRun_) {
+    dialogs_.Message(this, ProgramTitle(), FirstLines(failed), MessageIcon::None);
+  }
+}
+
+// The records of the files put back describe values no file holds any
+// more: they leave the results, which say which files went. With nothing
+// left there are no results to show.
+void frmMain::TakeBackRecords(const std::vector<std::filesystem::path>& restored) {
+  if (!records_ || restored.empty()) return;
+  // The ledger names each file by its absolute path; the records as the run named it.
+  const auto putBack = [&restored](const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error).lexically_normal();
+    return std::find(restored.begin(), restored.end(), error ? file : absolute) != restored.end();
+  };
+  if (results_) results_->ShowRecords(nullptr, recordDigits_, recordChain_);  // before the records it shows change
+  for (const std::filesystem::path& file : records_->Files()) {
+    if (putBack(file)) takenBack_ << NativePath(file);
+  }
+  records_->KeepFiles([&putBack](const std::filesystem::path& file) { return !putBack(file); });
+  if (records_->Empty()) {
+    records_.reset();
+    recordsRun_.clear();
+    takenBack_.clear();
+    mnResults_->setEnabled(false);
+    if (results_) results_->close();
+    return;
+  }
+  if (results_) results_->ShowRecords(records_.get(), recordDigits_, recordChain_, takenBack_);
 }
 
 void frmMain::ShowResults() {
   if (!records_) return;
   if (!results_) {
     results_ = new frmResults(dialogs_, this);
-    results_->ShowRecords(records_.get(), recordDigits_, recordChain_);
+    results_->ShowRecords(records_.get(), recordDigits_, recordChain_, takenBack_);
   }
   results_->show();
   results_->raise();

@@ -18,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +92,7 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt, pub
   // The Click of cmdStop (and Esc): the run stops at its next look, leaving
   // the file it is converting as it was.
   void StopRun();
+  // A conversion, or 元に戻す putting files back, on the run's thread.
   bool IsRunning() const { return run_ != nullptr; }
   // The records of the last run, in the results window.
   void ShowResults();
@@ -105,7 +107,12 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt, pub
   // The menu entry mnUNDO (Ctrl+Z): puts back the former contents of the
   // files the last run converted, after one confirmation, from the backups
   // the ledger names; a file changed since its conversion, or whose backup
-  // is gone or changed, is left as it is and named.
+  // is gone or changed, is left as it is and named; one put back since
+  // (tenkova-cli restore) is said to be back. The entry stays enabled while
+  // a file could not come back for a reason that may pass (another run held
+  // its folder, the write failed): Ctrl+Z again tries those files. The
+  // records of the files put back leave the results; with none left the
+  // results window closes and mnResults is disabled.
   void UndoLastRun();
   // Paths dropped onto the window.
   void DropUrls(const QList<QUrl>& urls);
@@ -143,10 +150,13 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt, pub
   RequestInput GatherRequest() const;
   QStringList StartCandidates(int index) const;
   void StartRun(const ConversionRequest& request);
+  void StartThread(std::function<void()> work);
   void FinishRun();
+  void FinishUndo(const Run& run);
   void ShowEndOfRun(const Run& run);
   void SetRunning(bool running);
   void ShowUndoable();
+  void TakeBackRecords(const std::vector<std::filesystem::path>& restored);
 
   SettingsStore& settings_;
   Dialogs& dialogs_;
@@ -160,8 +170,10 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt, pub
   bool closeAfterRun_ = false;
   QTimer* deliveryTimer_ = nullptr;
   std::unique_ptr<RunRecords> records_;  // of the last run
+  std::string recordsRun_;               // its run (RunSummary::run)
   int recordDigits_ = 4;                 // its decimals
   ChainDescription recordChain_;         // and its steps
+  QStringList takenBack_;                // its files 元に戻す put back, whose records are gone
   frmResults* results_ = nullptr;
   ManualWindow* manual_ = nullptr;
 

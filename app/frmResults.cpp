@@ -36,6 +36,8 @@ QString Count(std::int64_t n) { return FromUtf8(GroupedCount(n)); }
 const QString kCsvTitle = QStringLiteral("CSV ﾌｧｲﾙに保存");
 const QString kCsvFilter = QStringLiteral("CSV ﾌｧｲﾙ (*.csv)");
 const QString kCsvName = QStringLiteral("変換結果.csv");
+const QString kTakenBack = QStringLiteral("元に戻したため表示していないﾌｧｲﾙ (%1 本): ");
+constexpr qsizetype kTakenBackNamed = 5;
 
 }  // namespace
 
@@ -44,6 +46,7 @@ frmResults::frmResults(Dialogs& dialogs, QWidget* owner)
       dialogs_(dialogs),
       model_(new RecordTableModel(this)),
       lblSummary_(new QLabel(this)),
+      lblTakenBack_(new QLabel(this)),
       cmbFile_(new QComboBox(this)),
       chkAttention_(new QCheckBox(QStringLiteral("要確認の点だけを表示 (3 ﾊﾟﾗﾒｰﾀ・変換失敗・元のまま)"), this)),
       table_(new QTableView(this)),
@@ -53,6 +56,9 @@ frmResults::frmResults(Dialogs& dialogs, QWidget* owner)
   setWindowTitle(QStringLiteral("変換結果 - Tenkova"));
   setAttribute(Qt::WA_QuitOnClose, false);  // the program ends with its main window
   lblSummary_->setObjectName(QStringLiteral("lblSummary"));
+  lblTakenBack_->setObjectName(QStringLiteral("lblTakenBack"));
+  lblTakenBack_->setWordWrap(true);
+  lblTakenBack_->hide();
   cmbFile_->setObjectName(QStringLiteral("cmbFile"));
   chkAttention_->setObjectName(QStringLiteral("chkAttention"));
   table_->setObjectName(QStringLiteral("tblRecords"));
@@ -97,13 +103,15 @@ frmResults::frmResults(Dialogs& dialogs, QWidget* owner)
   buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblSummary_);
+  layout->addWidget(lblTakenBack_);
   layout->addLayout(filters);
   layout->addWidget(splitter, 1);
   layout->addLayout(buttons);
   resize(980, 600);
 }
 
-void frmResults::ShowRecords(const RunRecords* records, int digits, const ChainDescription& chain) {
+void frmResults::ShowRecords(const RunRecords* records, int digits, const ChainDescription& chain,
+                             const QStringList& takenBack) {
   records_ = records;
   digits_ = digits;
   chain_ = chain;
@@ -143,9 +151,22 @@ void frmResults::ShowRecords(const RunRecords* records, int digits, const ChainD
     summary += MethodCaption(shown[k]) + QStringLiteral(" ") + Count(counts[static_cast<int>(shown[k])]);
   }
   lblSummary_->setText(summary);
+  ShowTakenBack(takenBack);
   cmdSaveCsv_->setEnabled(n > 0);
   ApplyFilter();
   table_->resizeColumnsToContents();
+}
+
+// "元に戻したため表示していないﾌｧｲﾙ (2 本): a.sim、b.sim", the first five by
+// name, then "ほか n 本"; every path in the tooltip.
+void frmResults::ShowTakenBack(const QStringList& files) {
+  lblTakenBack_->setVisible(!files.isEmpty());
+  QStringList names;
+  for (const QString& file : files.mid(0, kTakenBackNamed)) names << QFileInfo(file).fileName();
+  QString text = kTakenBack.arg(files.size()) + names.join(QStringLiteral("、"));
+  if (files.size() > kTakenBackNamed) text += QStringLiteral(" ほか %1 本").arg(files.size() - kTakenBackNamed);
+  lblTakenBack_->setText(files.isEmpty() ? QString() : text);
+  lblTakenBack_->setToolTip(files.join(QLatin1Char('\n')));
 }
 
 // The file chosen decides the plot's points; the table also follows the

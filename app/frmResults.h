@@ -5,9 +5,12 @@
 // in a sortable table that can show only the records needing
 // attention, beside a plot of the points; a click on a point selects its
 // row. "CSV に保存" writes the same report as tenkova-cli convert --report.
+// Files put back by 元に戻す leave the table, the plot and the CSV; a line
+// above the table names them.
 
 #include <string>
 
+#include <QStringList>
 #include <QWidget>
 
 #include "batch/ChainDescription.h"
@@ -32,8 +35,11 @@ class frmResults : public QWidget {
 
   // records must outlive this window or be replaced first; digits: the
   // run's decimals (written with OutputPattern(digits)); chain: the run's
-  // steps (TKY2JGD and the correction grids after it).
-  void ShowRecords(const RunRecords* records, int digits, const ChainDescription& chain = {});
+  // steps (TKY2JGD and the correction grids after it); takenBack: the run's
+  // files put back since (元に戻す), whose records are no longer among
+  // records, named above the table.
+  void ShowRecords(const RunRecords* records, int digits, const ChainDescription& chain = {},
+                   const QStringList& takenBack = {});
   // The Click of cmdSaveCsv: asks for a file and writes the report.
   void SaveCsv();
   // Writes the report to path; the message to show, empty on success.
@@ -44,6 +50,7 @@ class frmResults : public QWidget {
   PointPlot* Plot() const { return plot_; }
 
  private:
+  void ShowTakenBack(const QStringList& files);
   void ApplyFilter();
   void SelectRecord(std::size_t record);
   void RowChanged();
@@ -54,6 +61,7 @@ class frmResults : public QWidget {
   ChainDescription chain_;
   RecordTableModel* model_;
   QLabel* lblSummary_;
+  QLabel* lblTakenBack_;
   QComboBox* cmbFile_;
   QCheckBox* chkAttention_;
   QTableView* table_;

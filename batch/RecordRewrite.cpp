@@ -96,22 +96,24 @@ RecordRewrite RewriteRecord(std::string_view line, const NumberPattern& pattern,
   }
   // The direct reader of the usual texts, which reads every text as
   // ParseNumber does.
-  const std::optional<double> x = ReadPlainNumber(result.fields.xText);
-  const std::optional<double> y = ReadPlainNumber(result.fields.yText);
-  result.xBefore = x ? *x : kNotANumber;
-  result.yBefore = y ? *y : kNotANumber;
+  double x = kNotANumber;
+  double y = kNotANumber;
+  const bool xRead = ReadPlainNumberInto(result.fields.xText, x);
+  const bool yRead = ReadPlainNumberInto(result.fields.yText, y);
+  result.xBefore = x;
+  result.yBefore = y;
   result.xAfter = result.xBefore;
   result.yAfter = result.yBefore;
-  if (!x || !y) {
+  if (!xRead || !yRead) {
     out.append(line);
     return result;
   }
-  if (*x == kFailureMarker && *y == kFailureMarker) {
+  if (x == kFailureMarker && y == kFailureMarker) {
     result.alreadyFailed = true;
     out.append(line);
     return result;
   }
-  const ConvertedPoint converted = conversion(*x, *y);
+  const ConvertedPoint converted = conversion(x, y);
   if (!std::isfinite(converted.x) || !std::isfinite(converted.y)) {
     out.append(line);
     return result;

@@ -154,6 +154,20 @@ std::vector<LedgerEntry> EntriesToRestore(const LedgerContents& contents, const 
   return chosen;
 }
 
+const LedgerEntry* RestoredSince(const LedgerContents& contents, const LedgerEntry& conversion) {
+  const auto same = [&conversion](const LedgerEntry& e) {
+    return e.action == LedgerAction::Convert && e.run == conversion.run && e.time == conversion.time &&
+           e.file == conversion.file && e.before == conversion.before && e.after == conversion.after;
+  };
+  const auto made = std::find_if(contents.entries.begin(), contents.entries.end(), same);
+  if (made == contents.entries.end()) return nullptr;
+  const auto restore = std::find_if(made + 1, contents.entries.end(), [&conversion](const LedgerEntry& e) {
+    return e.action == LedgerAction::Restore && e.file == conversion.file && e.before == conversion.after &&
+           e.after == conversion.before;
+  });
+  return restore == contents.entries.end() ? nullptr : &*restore;
+}
+
 RestoreOutcome CheckRestore(const LedgerEntry& entry, FileOperations& files) { return Check(entry, files).outcome; }
 
 RestoreOutcome RestoreConversion(const LedgerEntry& entry, Ledger* ledger, FolderLocks& locks, FileOperations& files) {

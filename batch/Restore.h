@@ -44,6 +44,12 @@ struct RestoreOutcome {
 // says it was put back already; a conversion: it says the file changed).
 std::vector<LedgerEntry> EntriesToRestore(const LedgerContents& contents, const std::filesystem::path& target);
 
+// The restore recorded since conversion (an entry of contents) that put
+// exactly its former contents back in place of its output; null when the
+// ledger has none. A file taken back by one restore is then told from a
+// file edited since.
+const LedgerEntry* RestoredSince(const LedgerContents& contents, const LedgerEntry& conversion);
+
 // What RestoreConversion would do with entry now, without writing anything
 // (status Restored: it would put the former contents back).
 RestoreOutcome CheckRestore(const LedgerEntry& entry, FileOperations& files);

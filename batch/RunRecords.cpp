@@ -93,17 +93,20 @@ RecordEvent RunRecords::Event(std::size_t i) const {
 }
 
 void RunRecords::KeepConverted(const RunSummary& summary) {
-  const auto converted = [&summary](const std::filesystem::path& file) {
+  KeepFiles([&summary](const std::filesystem::path& file) {
     for (const FileOutcome& outcome : summary.files) {
       if (outcome.path == file) return outcome.status == FileStatus::Converted;
     }
     return false;
-  };
+  });
+}
+
+void RunRecords::KeepFiles(const std::function<bool(const std::filesystem::path&)>& keep) {
   constexpr std::uint32_t kDropped = std::numeric_limits<std::uint32_t>::max();
   std::vector<std::uint32_t> newIndex(files_.size(), kDropped);
   std::vector<std::filesystem::path> keptFiles;
   for (std::size_t f = 0; f < files_.size(); ++f) {
-    if (!converted(files_[f])) continue;
+    if (!keep(files_[f])) continue;
     newIndex[f] = static_cast<std::uint32_t>(keptFiles.size());
     keptFiles.push_back(files_[f]);
   }

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,10 @@ class RunRecords final : public RecordObserver {
   // not in the file. Files without records left are dropped from Files().
   // Gives back the room kept for growth.
   void KeepConverted(const RunSummary& summary);
+  // Takes out the records of every file keep says no to (the files a
+  // restore put back: their records no longer describe the files), in the
+  // same way.
+  void KeepFiles(const std::function<bool(const std::filesystem::path&)>& keep);
 
   std::size_t Size() const { return records_.size(); }
   bool Empty() const { return records_.empty(); }

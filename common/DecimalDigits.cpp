@@ -137,6 +137,30 @@ std::optional<double> FifteenDigitValue(double value) {
   return value < 0 ? -magnitude : magnitude;
 }
 
+// Let D = n / 10^6 with n whole, 0 < |n| < 10^15, and value the double
+// nearest D (the quotient of two exact doubles, n below 2^53, is exactly
+// that). D has at most 15 significant digits: with 10^e <= |D| < 10^(e+1),
+// it lies on the grid of 15-digit decimals of its decade, whose spacing is
+// 10^(e-14). The double nearest D is at most half an ulp from it, and an
+// ulp of a double near D is at most 2^-52 * 10^(e+1) (1 + 2^-53), below
+// 0.23 * 10^(e-14): value is within 0.12 of a grid step from D, so D is
+// the nearest 15-digit decimal to value, without a tie (also when value
+// falls just below 10^e, where the grid below is ten times finer: the step
+// there is 10^(e-15), and value is within 0.12 * 10^(e-15) of D). So the
+// 15-digit form of value is D, and the double nearest it, which
+// FifteenDigitValue gives (10^-6 <= |D| < 10^9 is inside the range it
+// scales), is value. Which integer the scaled value rounds to does not
+// matter: the test is that n / 10^6 gives value back.
+bool IsNearestOfShortDecimal(double value) {
+  const double scaled = value * 1e6;
+  if (!(std::fabs(scaled) < 1e15)) return false;  // NaN and infinities too
+  // The nearest whole number (|scaled| < 2^52: adding and taking off 2^52
+  // leaves only the integer part, rounded).
+  const double big = std::copysign(4503599627370496.0, scaled);
+  const double n = (scaled + big) - big;
+  return n != 0 && n / 1e6 == value;
+}
+
 DecimalDigits ToDecimalDigitsByToChars(double value) {
   if (value == 0.0) return DecimalDigits{};
   return DigitsByToChars(std::fabs(value));

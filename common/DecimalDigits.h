@@ -34,6 +34,14 @@ bool FifteenDigitInteger(double value, std::uint64_t& integer, int& exponent);
 // the quotient of two exact doubles. Nothing where FifteenDigitInteger is.
 std::optional<double> FifteenDigitValue(double value);
 
+// True when value is the double nearest n / 10^6 for a whole n with
+// 0 < |n| < 10^15 (a decimal of at most six decimals and 15 significant
+// digits, as every coordinate read from a record's text is). Then the
+// 15-digit form of value is that decimal, and FifteenDigitValue(value) is
+// value itself (DecimalDigits.cpp gives the proof). A few operations, where
+// FifteenDigitValue scales exactly; false says nothing.
+bool IsNearestOfShortDecimal(double value);
+
 // The same through std::to_chars for every value: the reference the faster
 // path is tested against.
 DecimalDigits ToDecimalDigitsByToChars(double value);

@@ -83,6 +83,12 @@ constexpr bool AreFourDigits(std::uint32_t word) {
 }  // namespace
 
 std::optional<double> ReadPlainNumber(std::string_view text) {
+  double value = 0;
+  if (!ReadPlainNumberInto(text, value)) return std::nullopt;
+  return value;
+}
+
+bool ReadPlainNumberInto(std::string_view text, double& value) {
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p < end && IsBlank(*p)) ++p;
@@ -139,11 +145,17 @@ std::optional<double> ReadPlainNumber(std::string_view text) {
   while (p < end && IsBlank(*p)) ++p;
   // K of at most 19 digits cannot have wrapped; 0 (no digit, or "-0") is
   // left to the general reader for its sign and its refusals.
-  if (p != end || count > 19 || k == 0 || k > (std::uint64_t{1} << 53) || decimals > 22) return ParseNumber(text);
+  if (p != end || count > 19 || k == 0 || k > (std::uint64_t{1} << 53) || decimals > 22) {
+    const std::optional<double> parsed = ParseNumber(text);
+    if (!parsed) return false;
+    value = *parsed;
+    return true;
+  }
   const double magnitude =
       decimals > 0 ? static_cast<double>(k) / kExactPowersOfTen[decimals] : static_cast<double>(k);
   // -magnitude is magnitude with the sign bit set: set without a branch.
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | (std::uint64_t{negative} << 63));
+  value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | (std::uint64_t{negative} << 63));
+  return true;
 }
 
 char* GeneralTextTo(char* out, double value) {

@@ -20,6 +20,11 @@ std::optional<double> ParseNumber(std::string_view text);
 // decimals, K and 10^d are exact doubles and K / 10^d is correctly rounded,
 // which is what ParseNumber gives. Every other text goes to ParseNumber.
 std::optional<double> ReadPlainNumber(std::string_view text);
+// The same into value (left as it was when the text is not a number), for
+// the callers that read two numbers a record: the number is handed back in
+// a register, where an optional makes the caller wait for a store to
+// memory.
+bool ReadPlainNumberInto(std::string_view text, double& value);
 
 // The shortest plain decimal form of the value rounded to 15 significant
 // digits, without trailing zeros or exponent: -12345.678901234567 gives

@@ -52,6 +52,24 @@ struct CalcMain::State {
 
   ShiftContext Context() { return {*grid, ellipsoids, text, messages, gridValues.get()}; }
 
+  // Starts reading the grid's values where a shift's first lookup will look
+  // (offset from the source point by the given degrees), while the source
+  // slots are written and read: the lookup then finds them at hand. A hint
+  // for the processor, which changes no result.
+  struct LookupHint final : PositionHint {
+    LookupHint(const State& s, double latOffset, double lonOffset)
+        : state(s), latitudeOffset(latOffset), longitudeOffset(lonOffset) {}
+    void Near(double latitude, double longitude) const override {
+      PrefetchGridShift(*state.grid, *state.gridValues, latitude + latitudeOffset, longitude + longitudeOffset);
+    }
+    const State& state;
+    double latitudeOffset;
+    double longitudeOffset;
+  };
+  const LookupHint forwardHint{*this, 0, 0};
+  // The inverse's first estimate: 12" south and 12" east of the point.
+  const LookupHint inverseHint{*this, -12.0 / 3600, 12.0 / 3600};
+
   ConvertedPoint CorrectOnly(double x, double y, bool there);
 };
 
@@ -136,14 +154,16 @@ namespace {
 // absurd input whose series overflow, or a shift that wrote nothing) gives
 // -9999 and says so, rather than the previous point's text.
 ConvertedPoint ReadResult(Slot& xSlot, Slot& ySlot, bool written, ConversionMethod method) {
-  const std::optional<double> x = written ? SlotText::ReadSlot(xSlot) : std::nullopt;
-  const std::optional<double> y = written ? SlotText::ReadSlot(ySlot) : std::nullopt;
-  if (!x || !y) {
+  double x = 0;
+  double y = 0;
+  const bool xRead = written && xSlot.ReadInto(x);
+  const bool yRead = written && ySlot.ReadInto(y);
+  if (!xRead || !yRead) {
     xSlot = kFailedSlotText;
     ySlot = kFailedSlotText;
     return {kFailedCoordinate, kFailedCoordinate, ConversionMethod::Failed};
   }
-  return {*x, *y, method};
+  return {x, y, method};
 }
 
 // A latitude and longitude slot pair as decimal degrees.
@@ -206,7 +226,8 @@ ConvertedPoint CalcMain::ConvertTokyoToJgd(double x, double y) {
   EngineSlots& slots = s.slots;
   SlotText::WriteGeneral(slots.XTokyo, x);
   SlotText::WriteGeneral(slots.YTokyo, y);
-  if (!XY2LatLon(s.tokyoZone, slots.XTokyo, slots.YTokyo, slots.LatTokyo, slots.LonTokyo, s.text, s.messages)) {
+  if (!XY2LatLon(s.tokyoZone, slots.XTokyo, slots.YTokyo, slots.LatTokyo, slots.LonTokyo, s.text, s.messages,
+                 &s.forwardHint)) {
     return ReadResult(slots.XJgd, slots.YJgd, false, ConversionMethod::Failed);
   }
   const ShiftOutcome shift = ShiftTokyoToJgd(slots, s.Context());
@@ -232,7 +253,8 @@ ConvertedPoint CalcMain::ConvertJgdToTokyo(double x, double y) {
   EngineSlots& slots = s.slots;
   SlotText::WriteGeneral(slots.XJgd, x);
   SlotText::WriteGeneral(slots.YJgd, y);
-  if (!XY2LatLon(s.jgdZone, slots.XJgd, slots.YJgd, slots.LatJgd, slots.LonJgd, s.text, s.messages)) {
+  if (!XY2LatLon(s.jgdZone, slots.XJgd, slots.YJgd, slots.LatJgd, slots.LonJgd, s.text, s.messages,
+                 &s.inverseHint)) {
     return ReadResult(slots.XTokyo, slots.YTokyo, false, ConversionMethod::Failed);
   }
   CorrectionSteps steps;

@@ -48,10 +48,14 @@ class GridValueBlocks {
  private:
   friend std::optional<GridShift> LookupGridShift(const GridParameterTable& table, const GridValueBlocks& blocks,
                                                   double lat, double lon);
+  friend void PrefetchGridShift(const GridParameterTable& table, const GridValueBlocks& blocks, double lat,
+                                double lon);
   using Kind = GridParameterTable::EntryKind;
+  // By place: the row's value of a mesh held by one row; for any other a
+  // mark in dB, a NaN no row holds (GridLookup.cpp), so that one read of a
+  // corner gives both whether it has a value and the value.
   struct Block {
-    std::array<GridParameterTable::Shift, kMeshesPerFirstOrder> values;  // by place; valid where kind is One
-    std::array<Kind, kMeshesPerFirstOrder> kinds;
+    std::array<GridParameterTable::Shift, kMeshesPerFirstOrder> values;
   };
   // The block of a table's block number, made on first use.
   const Block& BlockFor(std::int32_t number) const;
@@ -73,5 +77,12 @@ std::optional<GridShift> LookupGridShift(const GridParameterTable& table, double
 // does a table other than the one blocks was made for.
 std::optional<GridShift> LookupGridShift(const GridParameterTable& table, const GridValueBlocks& blocks, double lat,
                                          double lon);
+
+// Asks the processor to start reading what the lookup through blocks near
+// lat, lon (decimal degrees, roughly: a point a little off its mesh only
+// wastes the hint) will read, so that it is at hand by the time the lookup
+// comes: a hint, which changes no result. Nothing for a mesh whose values
+// are not copied yet, or outside the territory.
+void PrefetchGridShift(const GridParameterTable& table, const GridValueBlocks& blocks, double lat, double lon);
 
 }  // namespace tenkova

@@ -63,8 +63,9 @@ std::string MeshPosition::Text() const {
 
 // 1e-11 and the carries place a point on a boundary in the mesh north or
 // east of it; r is formed from lat * 12 afresh, not from the step before.
-MeshPosition LatLon2MeshCode(double lat, double lon) {
-  MeshDigits d;
+MeshDigitsAt LatLon2MeshDigits(double lat, double lon) {
+  MeshDigitsAt at;
+  MeshDigits& d = at.digits;
   d.p = Truncate(lat * 1.5);
   d.u = Truncate(std::trunc(lon) - 100);
   d.q = Truncate((lat * 1.5 - d.p) * 8);
@@ -87,9 +88,16 @@ MeshPosition LatLon2MeshCode(double lat, double lon) {
       d.u = d.u + 1;
     }
   }
-  MeshPosition m = Compose(d);
-  m.LatFraction = lat * 120 - d.p * 80 - d.q * 10 - d.r;
-  m.LonFraction = (lon - (d.u + 100)) * 80 - d.v * 10 - d.w;
+  at.LatFraction = lat * 120 - d.p * 80 - d.q * 10 - d.r;
+  at.LonFraction = (lon - (d.u + 100)) * 80 - d.v * 10 - d.w;
+  return at;
+}
+
+MeshPosition LatLon2MeshCode(double lat, double lon) {
+  const MeshDigitsAt at = LatLon2MeshDigits(lat, lon);
+  MeshPosition m = Compose(at.digits);
+  m.LatFraction = at.LatFraction;
+  m.LonFraction = at.LonFraction;
   return m;
 }
 
@@ -102,6 +110,16 @@ std::array<MeshPosition, 3> NeighbourMeshCodes(const MeshPosition& base) {
   MeshDigits northEast = east;
   StepNorth(northEast);
   return {Compose(east), Compose(north), Compose(northEast)};
+}
+
+std::array<MeshPlace, 4> CornerPlaces(const MeshDigits& d) {
+  MeshDigits east = d;
+  StepEast(east);
+  MeshDigits north = d;
+  StepNorth(north);
+  MeshDigits northEast = east;
+  StepNorth(northEast);
+  return {PlaceOfMeshDigits(d), PlaceOfMeshDigits(east), PlaceOfMeshDigits(north), PlaceOfMeshDigits(northEast)};
 }
 
 }  // namespace tenkova

@@ -87,12 +87,13 @@ struct MeshCorner {
 // The code of the mesh whose south-west corner is corner, from the integers
 // alone. Defined for corners from 0 deg north and 100 deg east to below
 // 66 deg 40' north and 200 deg east (first-order bands 0 to 99).
-constexpr std::int32_t MeshCodeOfCorner(MeshCorner corner) {
+constexpr MeshDigits MeshDigitsOfCorner(MeshCorner corner) {
   const int rowInBand = corner.row % 80;  // a first-order band is 80 rows and 80 columns
   const int columnInBand = corner.column % 80;
-  return ComposeMeshCode({corner.row / 80, corner.column / 80 - 100, rowInBand / 10, columnInBand / 10, rowInBand % 10,
-                          columnInBand % 10});
+  return {corner.row / 80, corner.column / 80 - 100, rowInBand / 10, columnInBand / 10, rowInBand % 10,
+          columnInBand % 10};
 }
+constexpr std::int32_t MeshCodeOfCorner(MeshCorner corner) { return ComposeMeshCode(MeshDigitsOfCorner(corner)); }
 
 // The south-west corner of a code's mesh; nothing where SplitMeshCode gives
 // nothing.
@@ -125,5 +126,34 @@ MeshPosition LatLon2MeshCode(double lat, double lon);
 // East, north and north-east neighbours of base, in that order: the meshes
 // whose south-west corners are the other corners of base. Fractions are 0.
 std::array<MeshPosition, 3> NeighbourMeshCodes(const MeshPosition& base);
+
+// The mesh holding lat, lon as its digits, with the point's place in it: the
+// digits and fractions LatLon2MeshCode gives, before they are composed into
+// parts and a code.
+struct MeshDigitsAt {
+  MeshDigits digits;
+  double LatFraction = 0;
+  double LonFraction = 0;
+};
+MeshDigitsAt LatLon2MeshDigits(double lat, double lon);
+
+// Where the grids' blocks keep a mesh: its first-order code pp uu and its
+// place in that code's block (PlaceInFirstOrderMesh of its parts).
+struct MeshPlace {
+  std::uint32_t FirstOrder = 0;
+  std::uint32_t Place = 0;
+};
+
+// The place of the mesh of d (digits in range, as every mesh inside the
+// territory has them): PlaceInFirstOrderMesh of its parts q v and r w.
+constexpr MeshPlace PlaceOfMeshDigits(const MeshDigits& d) {
+  return {static_cast<std::uint32_t>(d.p * 100 + d.u), static_cast<std::uint32_t>((d.q * 8 + d.v) * 100 + d.r * 10 + d.w)};
+}
+
+// The places of the mesh of d (digits in range, as every mesh inside the
+// territory has them) and of its east, north and north-east neighbours, the
+// order of NeighbourMeshCodes: the same meshes, found from the digits
+// without composing and splitting their codes.
+std::array<MeshPlace, 4> CornerPlaces(const MeshDigits& d);
 
 }  // namespace tenkova

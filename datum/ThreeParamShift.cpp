@@ -25,7 +25,7 @@ Geocentric Geodetic2Geocentric(double phi, double lambda, double h, const Ellips
 }
 
 // f is 1 / InverseFlattening at each use; mu the parametric latitude.
-void Geocentric2Geodetic(const Geocentric& point, const Ellipsoid& ellipsoid, Geodetic& out) {
+void Geocentric2Geodetic(const Geocentric& point, const Ellipsoid& ellipsoid, Geodetic& out, bool height) {
   const double X = point.X, Y = point.Y, Z = point.Z;
   const double a = ellipsoid.SemiMajorAxis;
   const double e2 = ellipsoid.EccentricitySquared;
@@ -43,6 +43,7 @@ void Geocentric2Geodetic(const Geocentric& point, const Ellipsoid& ellipsoid, Ge
                                ((p - (e2 * a) * cos3) * (1 - 1 / ellipsoid.InverseFlattening)));
   out.phi = phi;
   out.lambda = lambda;
+  if (!height) return;
   out.h = (std::cos(phi) * p + std::sin(phi) * Z) - std::sqrt(1 - (std::sin(phi) * e2) * std::sin(phi)) * a;
 }
 
@@ -56,7 +57,7 @@ LatLon ThreeParamTokyoToJgd(double lat, double lon, const Ellipsoid& bessel, con
   Geocentric g = Geodetic2Geocentric(phi, lambda, 0, bessel);
   g = TranslateTokyoToJgd(g);
   Geodetic out{phi, lambda, 0};
-  Geocentric2Geodetic(g, grs80, out);
+  Geocentric2Geodetic(g, grs80, out, false);  // the height is not used
   return {out.phi * RadToDeg, out.lambda * RadToDeg};
 }
 
@@ -66,7 +67,7 @@ LatLon ThreeParamJgdToTokyo(double lat, double lon, const Ellipsoid& bessel, con
   Geodetic first{phi, lambda, 0};
   Geocentric2Geodetic(TranslateJgdToTokyo(Geodetic2Geocentric(phi, lambda, 0, grs80)), bessel, first);
   Geodetic second{phi, lambda, 0};
-  Geocentric2Geodetic(TranslateJgdToTokyo(Geodetic2Geocentric(phi, lambda, -first.h, grs80)), bessel, second);
+  Geocentric2Geodetic(TranslateJgdToTokyo(Geodetic2Geocentric(phi, lambda, -first.h, grs80)), bessel, second, false);
   return {second.phi * RadToDeg, second.lambda * RadToDeg};
 }
 

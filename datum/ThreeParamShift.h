@@ -32,8 +32,10 @@ struct LatLon {
 Geocentric Geodetic2Geocentric(double phi, double lambda, double h, const Ellipsoid& ellipsoid);
 
 // Closed form with the parametric latitude, no iteration. On the polar axis
-// (X = Y = 0) nothing is written: out keeps what it held.
-void Geocentric2Geodetic(const Geocentric& point, const Ellipsoid& ellipsoid, Geodetic& out);
+// (X = Y = 0) nothing is written: out keeps what it held. Without height,
+// out.h is left as it was (its sine, cosine and root are not taken; phi
+// and lambda are the same).
+void Geocentric2Geodetic(const Geocentric& point, const Ellipsoid& ellipsoid, Geodetic& out, bool height = true);
 
 Geocentric TranslateTokyoToJgd(const Geocentric& point);
 Geocentric TranslateJgdToTokyo(const Geocentric& point);

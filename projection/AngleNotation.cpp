@@ -6,18 +6,6 @@
 
 namespace tenkova {
 
-DmsParts Dms2Deg(double packed) {
-  DmsParts parts;
-  parts.sign = packed > 0 ? std::int16_t{1} : (packed < 0 ? std::int16_t{-1} : std::int16_t{0});
-  const double a = std::fabs(packed / 10000) + 1e-13;
-  parts.degrees = std::floor(a);
-  const double b = (a - parts.degrees) * 100;
-  parts.minutes = std::floor(b);
-  parts.seconds = (b - parts.minutes) * 100;
-  parts.degreesDecimal = ((parts.seconds / 60 + parts.minutes) / 60 + parts.degrees) * parts.sign;
-  return parts;
-}
-
 const NumberPattern& DmsDegreesPattern(DegreePattern pattern) {
   static const NumberPattern kHashes("###");
   static const NumberPattern kHashZero("#0");

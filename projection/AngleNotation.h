@@ -4,6 +4,7 @@
 // slot text (DmsText, " 353000.00000"), and decimal degrees. Dms2Deg and
 // Deg2Dms ("DMS to degrees" and back) convert.
 
+#include <cmath>
 #include <cstdint>
 
 namespace tenkova {
@@ -22,7 +23,19 @@ struct DmsParts {
 // 35.3 (35 deg 30 min) is not read as 35 deg 29 min 99.99... seconds. Minute
 // and second digits of 60 or more are taken at face value. Whole parts are
 // kept as doubles so that absurd inputs cannot overflow an integer.
-DmsParts Dms2Deg(double packed);
+// Inline: every conversion reads four angles, and its parts then stay in
+// registers.
+inline DmsParts Dms2Deg(double packed) {
+  DmsParts parts;
+  parts.sign = packed > 0 ? std::int16_t{1} : (packed < 0 ? std::int16_t{-1} : std::int16_t{0});
+  const double a = std::fabs(packed / 10000) + 1e-13;
+  parts.degrees = std::floor(a);
+  const double b = (a - parts.degrees) * 100;
+  parts.minutes = std::floor(b);
+  parts.seconds = (b - parts.minutes) * 100;
+  parts.degreesDecimal = ((parts.seconds / 60 + parts.minutes) / 60 + parts.degrees) * parts.sign;
+  return parts;
+}
 
 struct DegParts {
   bool negative = false;  // sign text "-" when true, " " otherwise

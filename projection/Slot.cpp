@@ -55,6 +55,8 @@ void Slot::WritePending() const {
 
 std::optional<double> Slot::ReadText() const { return ReadPlainNumber(Text()); }
 
+bool Slot::ReadTextInto(double& value) const { return ReadPlainNumberInto(Text(), value); }
+
 void Slot::SetDms(const DegParts& parts, DegreePattern pattern, double reading) {
   pending_ = Pending::Dms;
   parts_ = parts;

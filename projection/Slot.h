@@ -44,6 +44,16 @@ class Slot {
     if (known_) return reading_;
     return ReadText();
   }
+  // The same into value (left as it was when the text is not a number):
+  // the number stays in a register where an optional would go through
+  // memory on every read.
+  bool ReadInto(double& value) const {
+    if (known_) {
+      value = reading_;
+      return true;
+    }
+    return ReadTextInto(value);
+  }
 
   // For SlotText's direct paths, which have checked that they write these
   // parts: the DmsText of parts, metres as "######.000000", or metres as
@@ -58,6 +68,7 @@ class Slot {
   enum class Pending : unsigned char { None, Dms, Plane, General };
   void WritePending() const;
   std::optional<double> ReadText() const;
+  bool ReadTextInto(double& value) const;
 
   mutable std::string text_;
   mutable Pending pending_ = Pending::None;

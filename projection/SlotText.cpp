@@ -69,7 +69,12 @@ void SlotText::WritePlane(Slot& slot, double metres) const {
 }
 
 void SlotText::WriteGeneral(Slot& slot, double metres) {
-  // The general text shows the 15 digits: read back, their nearest double.
+  // The general text shows the 15 digits: read back, their nearest double,
+  // which for a coordinate read from a short decimal text is that number.
+  if (IsNearestOfShortDecimal(metres)) {
+    slot.SetGeneral(metres, metres);
+    return;
+  }
   if (const std::optional<double> reading = FifteenDigitValue(metres)) {
     slot.SetGeneral(metres, *reading);
     return;
@@ -88,11 +93,4 @@ std::optional<DmsParts> SlotText::ReadDms(std::string_view text) {
   if (!packed) return std::nullopt;
   return Dms2Deg(*packed);
 }
-
-std::optional<DmsParts> SlotText::ReadDmsSlot(const Slot& slot) {
-  const std::optional<double> packed = slot.Reading();
-  if (!packed) return std::nullopt;
-  return Dms2Deg(*packed);
-}
-
 }  // namespace tenkova

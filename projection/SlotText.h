@@ -51,7 +51,11 @@ class SlotText {
 
   // The same for a slot: the number its writer noted, else its text read.
   static std::optional<double> ReadSlot(const Slot& slot) { return slot.Reading(); }
-  static std::optional<DmsParts> ReadDmsSlot(const Slot& slot);
+  static std::optional<DmsParts> ReadDmsSlot(const Slot& slot) {
+    double packed = 0;
+    if (!slot.ReadInto(packed)) return std::nullopt;
+    return Dms2Deg(packed);
+  }
 
  private:
   bool fast_ = true;

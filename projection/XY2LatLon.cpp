@@ -21,21 +21,21 @@ bool Usable(double degrees) { return std::isfinite(degrees) && std::fabs(degrees
 // yp = Y / m0, t = tan(phi1), eta2 = ep2 cos^2(phi1), N prime-vertical radius.
 // Every line is one rounding step, in the order the results depend on.
 bool XY2LatLon(const ZoneProjection& zone, const Slot& xSlot, const Slot& ySlot, Slot& latSlot, Slot& lonSlot,
-               const SlotText& text, MessageSink& messages) {
+               const SlotText& text, MessageSink& messages, const PositionHint* hint) {
   const ProjectionSeries& s = zone.series;
   const double c = s.PolarRadius;
   const double ep2 = s.SecondEccentricitySquared;
   const double m0 = OriginScale;
 
-  const std::optional<double> xRead = SlotText::ReadSlot(xSlot);
-  const std::optional<double> yRead = SlotText::ReadSlot(ySlot);
+  double X = 0;
+  double Y = 0;
+  const bool xRead = xSlot.ReadInto(X);
+  const bool yRead = ySlot.ReadInto(Y);
   if (!xRead || !yRead) {
     latSlot = Slot();
     lonSlot = Slot();
     return false;
   }
-  const double X = *xRead;
-  const double Y = *yRead;
 
   const double S0 = zone.OriginArc;
   const double M = X / m0 + S0;
@@ -100,6 +100,7 @@ bool XY2LatLon(const ZoneProjection& zone, const Slot& xSlot, const Slot& ySlot,
     lonSlot = Slot();
     return false;
   }
+  if (hint) hint->Near(latitude, longitude);
   text.WriteDms(latSlot, latitude, DegreePattern::Hashes);
   text.WriteDms(lonSlot, longitude, DegreePattern::Hashes);
   return true;

@@ -29,15 +29,27 @@ namespace tenkova {
 // footpoint iteration reaches its 101st update.
 inline constexpr std::string_view kNonConvergenceText = "異性緯度を求めるのに収束しません。";
 
+// Told where a conversion's point lies (decimal degrees, north and east) as
+// soon as XY2LatLon has formed it, before the slots are written and read:
+// for a caller whose next step can start on its memory reads meanwhile. It
+// must change nothing a conversion gives.
+class PositionHint {
+ public:
+  virtual void Near(double latitude, double longitude) const = 0;
+
+ protected:
+  ~PositionHint() = default;
+};
+
 // Reads X (northing) and Y (easting), metres from the zone's origin, from
 // xSlot and ySlot; writes the latitude and longitude (north and east) as
 // DmsText with "###" into latSlot and lonSlot.
 // Returns true when it wrote them. When a slot holds no number, or the series
 // leaves the range of doubles (absurdly large X or Y), it writes empty text
 // into both output slots and returns false: a non-finite number never
-// reaches a slot.
+// reaches a slot. hint, if any, is told the latitude and longitude first.
 bool XY2LatLon(const ZoneProjection& zone, const Slot& xSlot, const Slot& ySlot, Slot& latSlot, Slot& lonSlot,
-               const SlotText& text, MessageSink& messages);
+               const SlotText& text, MessageSink& messages, const PositionHint* hint = nullptr);
 
 // The same, deriving the series and origin of ellipsoid and zone for this
 // call alone.

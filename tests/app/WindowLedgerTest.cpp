@@ -6,13 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 
 #include "TestWindow.h"
+#include "app/PointPlot.h"
+#include "app/RecordTableModel.h"
+#include "app/frmResults.h"
+#include "batch/FileOperations.h"
+#include "batch/FolderLocks.h"
+#include "batch/Ledger.h"
+#include "batch/Restore.h"
+#include "common/Platform.h"
+#include "common/SafeFile.h"
 
 namespace tenkova::test {
 namespace {
@@ -58,7 +71,11 @@ class WindowLedger : public testing::Test {
     return t.folder().filePath(QStringLiteral("folder"));
   }
   QAction* Undo() { return t.Find<QAction>(QStringLiteral("mnUNDO")); }
-  void PressCtrlZ() { QTest::keyClick(&t.window(), Qt::Key_Z, Qt::ControlModifier); }
+  // Ctrl+Z, and the wait until the files it puts back on the run's thread are back.
+  void PressCtrlZ() {
+    QTest::keyClick(&t.window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(t.WaitForRun());
+  }
 
   TestWindow t;
   QByteArray original;
@@ -297,6 +314,195 @@ TEST_F(WindowLedger, OneFileIsNamedAndARunWithoutBackupsCannotBeTakenBack) {
   RunOneFile(sim);
   ASSERT_EQ(t.Status()->text(), sim + QStringLiteral(" を変換しました"));
   EXPECT_FALSE(Undo()->isEnabled());
+}
+
+// The results of a run taken back describe no file any more: after Ctrl+Z
+// the results window closes, and neither Ctrl+R nor the end of the undo
+// shows those rows again.
+TEST_F(WindowLedger, CtrlZClosesTheResultsOfTheRunItTookBack) {
+  const QString sim = t.CopyFixture(QStringLiteral("points.sim"));
+  RunOneFile(sim);
+  QAction* results = t.Find<QAction>(QStringLiteral("mnResults"));
+  ASSERT_TRUE(results->isEnabled());
+  results->trigger();
+  ASSERT_NE(t.window().Results(), nullptr);
+  ASSERT_TRUE(t.window().Results()->isVisible());
+  ASSERT_EQ(t.window().Results()->Model()->rowCount(), 2);
+
+  t.dialogs().confirmAnswers = {true};
+  PressCtrlZ();
+  ASSERT_EQ(ReadBytes(sim), original);
+  EXPECT_FALSE(t.window().Results()->isVisible());
+  EXPECT_EQ(t.window().Results()->Model()->rowCount(), 0);
+  EXPECT_FALSE(results->isEnabled());
+  QTest::keyClick(&t.window(), Qt::Key_R, Qt::ControlModifier);
+  t.window().ShowResults();  // as the entry would, were it enabled
+  EXPECT_FALSE(t.window().Results()->isVisible());
+
+  // The next run's results show again.
+  RunOneFile(sim);
+  EXPECT_TRUE(results->isEnabled());
+  results->trigger();
+  EXPECT_TRUE(t.window().Results()->isVisible());
+  EXPECT_EQ(t.window().Results()->Model()->rowCount(), 2);
+}
+
+// A file that cannot come back (its backup changed) keeps its rows, the
+// only ones left; the results name the file put back, and their CSV holds
+// the rows of the file still converted alone.
+TEST_F(WindowLedger, CtrlZKeepsTheRowsOfTheFilesStillConvertedAndNamesTheOthers) {
+  const QString folder = FolderWith({QStringLiteral("a.sim"), QStringLiteral("b.sim"), QStringLiteral("c.sim")});
+  RunFolder(folder);
+  const QString b = folder + QStringLiteral("/b.sim");
+  const QByteArray converted = ReadBytes(b);
+  WriteFile(folder + QStringLiteral("/b.BAK"), original + "A99,\r\n");
+  t.window().ShowResults();
+  frmResults* results = t.window().Results();
+  ASSERT_NE(results, nullptr);
+  ASSERT_EQ(results->Model()->rowCount(), 6);
+
+  t.dialogs().confirmAnswers = {true};
+  PressCtrlZ();
+  ASSERT_EQ(ReadBytes(folder + QStringLiteral("/a.sim")), original);
+  ASSERT_EQ(ReadBytes(b), converted);
+  ASSERT_EQ(t.Status()->text(), QStringLiteral("2 本のﾌｧｲﾙを元に戻しました (1 本は元に戻せませんでした)"));
+  EXPECT_TRUE(results->isVisible());
+  const RecordTableModel& model = *results->Model();
+  ASSERT_EQ(model.rowCount(), 2);
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_EQ(model.data(model.index(row, RecordTableModel::File), Qt::DisplayRole).toString(),
+              QStringLiteral("b.sim"));
+  }
+  const auto* files = results->findChild<QComboBox*>(QStringLiteral("cmbFile"));
+  ASSERT_EQ(files->count(), 2);  // every file, and b.sim
+  EXPECT_EQ(files->itemText(1), QStringLiteral("b.sim"));
+  EXPECT_TRUE(results->findChild<QLabel*>(QStringLiteral("lblSummary"))
+                  ->text()
+                  .startsWith(QStringLiteral("1 本のﾌｧｲﾙ、2 点: ")));
+  const auto* takenBack = results->findChild<QLabel*>(QStringLiteral("lblTakenBack"));
+  EXPECT_FALSE(takenBack->isHidden());
+  EXPECT_EQ(takenBack->text(), QStringLiteral("元に戻したため表示していないﾌｧｲﾙ (2 本): a.sim、c.sim"));
+  EXPECT_EQ(results->Plot()->PlottedCount(), 2u);
+
+  const QString csv = t.folder().filePath(QStringLiteral("rest.csv"));
+  ASSERT_EQ(results->WriteCsv(csv), QString());
+  const QByteArray report = ReadBytes(csv);
+  EXPECT_EQ(report.count("\r\n"), 3) << report.toStdString();  // the header and b's two records
+  EXPECT_FALSE(report.contains("a.sim")) << report.toStdString();
+
+  // Closed and opened again, the results are still those of the files still converted.
+  results->close();
+  t.window().ShowResults();
+  EXPECT_EQ(results->Model()->rowCount(), 2);
+  EXPECT_FALSE(takenBack->isHidden());
+
+  // A new run's results name nothing taken back.
+  t.CopyFixture(QStringLiteral("points.sim"), QStringLiteral("folder/d.sim"));
+  t.dialogs().convertedAnswers = {GuardAnswer::Skip};
+  RunFolder(folder);
+  ASSERT_EQ(t.Status()->text(), QStringLiteral("3 本のﾌｧｲﾙを変換しました (1 本は変換済みのため変換しませんでした)"));
+  EXPECT_TRUE(takenBack->isHidden());
+  EXPECT_EQ(results->Model()->rowCount(), 6);
+}
+
+// A file put back since by a restore of its own (tenkova-cli restore) is
+// said to be back, neither refused nor counted; the others come back, and
+// none of the run's rows stays in the results.
+TEST_F(WindowLedger, CtrlZSaysAFilePutBackSinceIsBackAndTakesBackTheOthers) {
+  const QString folder = FolderWith({QStringLiteral("a.sim"), QStringLiteral("b.sim"), QStringLiteral("c.sim")});
+  RunFolder(folder);
+  t.window().ShowResults();
+  ASSERT_TRUE(t.window().Results()->isVisible());
+  {
+    Ledger ledger(t.LedgerFolder());
+    const LedgerContents contents = ledger.Read();
+    const std::vector<LedgerEntry> run = RunEntries(contents, NewestRun(contents));
+    ASSERT_EQ(run.size(), 3u);
+    ASSERT_EQ(run[0].file.filename(), std::filesystem::path("a.sim"));
+    FolderLocks locks;
+    FileOperations files;
+    ASSERT_EQ(RestoreConversion(run[0], &ledger, locks, files).status, RestoreStatus::Restored);
+  }
+  const QString a = folder + QStringLiteral("/a.sim");
+  ASSERT_EQ(ReadBytes(a), original);
+
+  t.dialogs().confirmAnswers = {true};
+  PressCtrlZ();
+  ASSERT_EQ(t.dialogs().questions.size(), 1u);
+  const QString question = t.dialogs().questions[0].text;
+  const QRegularExpression pattern(
+      QStringLiteral("^直前の変換で変換した 2 本のﾌｧｲﾙを、変換前の内容に戻します。よろしいですか？\n\n") +
+      QRegularExpression::escape(QDir::toNativeSeparators(folder + QStringLiteral("/b.sim")) + QLatin1Char('\n') +
+                                 QDir::toNativeSeparators(folder + QStringLiteral("/c.sim"))) +
+      QStringLiteral("\n\n次のﾌｧｲﾙは元に戻しません:\n") + QRegularExpression::escape(QDir::toNativeSeparators(a)) +
+      QStringLiteral(" は \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d に変換前の内容に戻してあります$"));
+  EXPECT_TRUE(pattern.match(question).hasMatch()) << question.toStdString();
+  for (const char* name : {"/a.sim", "/b.sim", "/c.sim"}) {
+    EXPECT_EQ(ReadBytes(folder + QString::fromLatin1(name)), original) << name;
+  }
+  EXPECT_EQ(t.Status()->text(), QStringLiteral("2 本のﾌｧｲﾙを元に戻しました"));
+  EXPECT_TRUE(t.dialogs().messages.empty());
+  EXPECT_FALSE(t.window().Results()->isVisible());
+  EXPECT_FALSE(t.Find<QAction>(QStringLiteral("mnResults"))->isEnabled());
+  EXPECT_FALSE(Undo()->isEnabled());
+}
+
+// A file whose folder another run holds cannot come back now; the entry
+// stays enabled, and Ctrl+Z once that run is over puts it back.
+TEST_F(WindowLedger, CtrlZCanBeTriedAgainWhenAnotherRunHeldTheFolder) {
+  const QString sim = t.CopyFixture(QStringLiteral("points.sim"));
+  RunOneFile(sim);
+  const QByteArray converted = ReadBytes(sim);
+  {
+    FolderLock held(PathFromUtf8(t.folder().path().toStdString()));
+    ASSERT_EQ(held.state(), FolderLock::State::Held);
+    t.dialogs().confirmAnswers = {true};
+    PressCtrlZ();
+  }
+  EXPECT_EQ(ReadBytes(sim), converted);
+  ASSERT_EQ(t.dialogs().messages.size(), 1u);
+  EXPECT_TRUE(t.dialogs().messages[0].text.contains(QStringLiteral(" では変換が実行中のため、")))
+      << t.dialogs().messages[0].text.toStdString();
+  EXPECT_EQ(t.Status()->text(), QStringLiteral("0 本のﾌｧｲﾙを元に戻しました (1 本は元に戻せませんでした)"));
+  ASSERT_TRUE(Undo()->isEnabled());
+
+  t.dialogs().confirmAnswers = {true};
+  PressCtrlZ();
+  ASSERT_EQ(t.dialogs().questions.size(), 2u);
+  EXPECT_EQ(t.dialogs().questions[1].text, t.dialogs().questions[0].text);
+  EXPECT_EQ(ReadBytes(sim), original);
+  EXPECT_EQ(t.Status()->text(), QDir::toNativeSeparators(sim) + QStringLiteral(" を元に戻しました"));
+  EXPECT_FALSE(Undo()->isEnabled());
+}
+
+// The files come back on the run's thread, the window answering meanwhile
+// with its choices locked as during a conversion; each file is put back in
+// one step, so Esc stops nothing, and closing the window waits for the end.
+TEST_F(WindowLedger, CtrlZPutsTheFilesBackOnTheRunsThreadWithTheChoicesLocked) {
+  const QString folder = FolderWith({QStringLiteral("a.sim"), QStringLiteral("b.sim"), QStringLiteral("c.sim")});
+  RunFolder(folder);
+  ASSERT_TRUE(Undo()->isEnabled());
+  t.dialogs().confirmAnswers = {true};
+  Undo()->trigger();  // returns with the thread started, before the window has seen it end
+  ASSERT_TRUE(t.window().IsRunning());
+  EXPECT_NE(t.window().findChild<QThread*>(QStringLiteral("runThread")), nullptr);
+  EXPECT_EQ(t.Status()->text(), QStringLiteral("元に戻しています..."));
+  EXPECT_FALSE(t.Find<QPushButton>(QStringLiteral("cmdOK"))->isEnabled());
+  EXPECT_FALSE(t.Find<QPushButton>(QStringLiteral("cmdStop"))->isEnabled());
+  EXPECT_FALSE(Undo()->isEnabled());
+  EXPECT_FALSE(t.Find<QAction>(QStringLiteral("mnSelFolder"))->isEnabled());
+  QTest::keyClick(&t.window(), Qt::Key_Escape);
+  EXPECT_NE(t.Status()->text(), QStringLiteral("変換を中止しています..."));
+  EXPECT_FALSE(t.window().close());  // the window waits for the files
+
+  ASSERT_TRUE(t.WaitForRun());
+  for (const char* name : {"/a.sim", "/b.sim", "/c.sim"}) {
+    EXPECT_EQ(ReadBytes(folder + QString::fromLatin1(name)), original) << name;
+  }
+  EXPECT_EQ(t.Status()->text(), QStringLiteral("3 本のﾌｧｲﾙを元に戻しました"));
+  EXPECT_FALSE(t.window().isVisible());  // closed once they were back
+  EXPECT_TRUE(t.Bar("pbrAllStatus")->isHidden());
+  EXPECT_EQ(t.window().cursor().shape(), Qt::ArrowCursor);
 }
 
 // A ledger that cannot be used does not stop a run: the run says so once

@@ -163,6 +163,33 @@ TEST(Restore, FindsABackupMovedAsideByALaterRun) {
   EXPECT_EQ(ReadBytes(f.folder / "a.BAK.1"), kOriginal);
 }
 
+// A file converted twice and taken back one step: only the second
+// conversion has been put back since; once the first is taken back too,
+// each finds its own restore.
+TEST(Restore, TellsWhichConversionWasPutBackSince) {
+  Fixture f;
+  WriteBytes(f.File(), kOriginal);
+  const LedgerEntry first = f.Convert().at(0);
+  const LedgerEntry second = f.Convert(true).at(0);
+  EXPECT_EQ(RestoredSince(f.ledger.Read(), first), nullptr);
+  EXPECT_EQ(RestoredSince(f.ledger.Read(), second), nullptr);
+  ASSERT_EQ(RestoreConversion(second, &f.ledger, f.locks, f.files).status, RestoreStatus::Restored);
+  LedgerContents contents = f.ledger.Read();
+  EXPECT_EQ(RestoredSince(contents, first), nullptr);
+  const LedgerEntry* back = RestoredSince(contents, second);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->action, LedgerAction::Restore);
+  EXPECT_EQ(back->after, second.before);
+
+  ASSERT_EQ(RestoreConversion(first, &f.ledger, f.locks, f.files).status, RestoreStatus::Restored);
+  contents = f.ledger.Read();
+  ASSERT_NE(RestoredSince(contents, first), nullptr);
+  EXPECT_EQ(RestoredSince(contents, first)->after, first.before);
+  ASSERT_NE(RestoredSince(contents, second), nullptr);
+  EXPECT_EQ(RestoredSince(contents, second)->after, second.before);
+  EXPECT_EQ(ReadBytes(f.File()), kOriginal);
+}
+
 TEST(Restore, AFailedWriteLeavesTheConvertedFile) {
   for (const char* operation : {"CreateTemporary", "Write", "Sync", "Replace"}) {
     SCOPED_TRACE(operation);

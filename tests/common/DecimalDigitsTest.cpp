@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -134,6 +135,64 @@ TEST(DecimalDigits, FifteenDigitIntegerHasTheSameDigits) {
     std::uint64_t integer = 0;
     int exponent = 0;
     EXPECT_FALSE(FifteenDigitInteger(v, integer, exponent)) << v;
+  }
+}
+
+// The short-decimal test: every value it accepts reads back as itself
+// through its 15-digit form (FifteenDigitValue, and the text to_chars gives
+// read with from_chars); every coordinate text of up to six decimals and 15
+// digits is accepted. Values from n of 1 to 15 digits, 0 to 6 decimals,
+// at the ends of the range and of each decade, and doubles with more
+// digits than that.
+TEST(DecimalDigits, ShortDecimalReadsBackAsItself) {
+  std::mt19937_64 random(619);
+  const auto expectReadsBack = [](double v) {
+    const std::optional<double> fifteen = FifteenDigitValue(v);
+    ASSERT_TRUE(fifteen) << std::hexfloat << v;
+    ASSERT_EQ(*fifteen, v) << std::hexfloat << v;
+    char text[40];
+    const auto written = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 14);
+    double back = 0;
+    std::from_chars(text, written.ptr, back);
+    ASSERT_EQ(back, v) << std::hexfloat << v;
+  };
+  constexpr double kScales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  int accepted = 0;
+  for (int digits = 1; digits <= 15; ++digits) {
+    const auto top = static_cast<std::uint64_t>(std::pow(10.0, digits));
+    std::uniform_int_distribution<std::uint64_t> draw(top / 10, top - 1);
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+      if (digits + 6 - decimals > 15) continue;  // n * 10^(6 - decimals) would reach 10^15
+      std::vector<std::uint64_t> ns = {top / 10, top - 1, top / 10 + 1, top / 2};
+      for (int i = 0; i < 2000; ++i) ns.push_back(draw(random));
+      for (const std::uint64_t n : ns) {
+        for (const double sign : {1.0, -1.0}) {
+          // What reading the record's text gives.
+          const double v = sign * (static_cast<double>(n) / kScales[decimals]);
+          ASSERT_TRUE(IsNearestOfShortDecimal(v)) << n << " / 10^" << decimals;
+          expectReadsBack(v);
+          ++accepted;
+        }
+      }
+    }
+  }
+  EXPECT_GT(accepted, 100000);
+  // Longer decimals and other doubles: whatever it accepts reads back (of
+  // sixteen digits, most do not).
+  std::uniform_int_distribution<std::uint64_t> sixteen(1000000000000000, 9999999999999999);
+  for (int i = 0; i < 5000; ++i) {
+    const double v = static_cast<double>(sixteen(random)) / 1e6;
+    if (IsNearestOfShortDecimal(v)) expectReadsBack(v);
+  }
+  std::uniform_real_distribution<double> unit(1, 10);
+  for (int power = -7; power <= 10; ++power) {
+    for (int i = 0; i < 5000; ++i) {
+      const double v = unit(random) * std::pow(10.0, power);
+      if (IsNearestOfShortDecimal(v)) expectReadsBack(v);
+    }
+  }
+  for (const double v : {0.0, -0.0, 1e9, 1e-7, 0.1234567, 1234567890.123456, 1e300, 5e-324, std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    EXPECT_FALSE(IsNearestOfShortDecimal(v)) << v;
   }
 }
 

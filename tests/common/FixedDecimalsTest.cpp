@@ -28,6 +28,8 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {{"0.000000", 6, 1}, {"######.000000", 6, 0}, {"00.00000", 5, 2},
                              {"0.0", 1, 1},      {"#.", 0, 0},            {"000.000000000", 9, 3},
+                             // a record's coordinates (OutputPattern), and eight digits either side
+                             {"#######0.0000", 4, 1}, {"#######0.000", 3, 1}, {"00000000.00000000", 8, 8},
                              // more than sixteen digits in all, leading zeros included
                              {"00.000000000000000", 15, 2}, {"0000000000.0000000", 7, 10}};
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <thread>
@@ -221,6 +222,36 @@ bool SameBits(const std::optional<GridShift>& a, const std::optional<GridShift>&
   if (!a || !b) return !a && !b;
   return std::bit_cast<std::uint64_t>(a->dB) == std::bit_cast<std::uint64_t>(b->dB) &&
          std::bit_cast<std::uint64_t>(a->dL) == std::bit_cast<std::uint64_t>(b->dL);
+}
+
+// The values by mesh mark a mesh without a row, and one whose value only the
+// table's search decides, with NaNs in dB. A table's own NaN values (which
+// no parameter file gives, but a table can hold), whatever their bits,
+// those of the marks included, still give the table's answer.
+TEST(LookupGridShift, ValueBlocksTellMarksFromNotANumberValues) {
+  const float noRowMark = std::bit_cast<float>(std::uint32_t{0x7FC00001});
+  const float searchMark = std::bit_cast<float>(std::uint32_t{0x7FC00002});
+  const float quiet = std::nanf("");
+  for (const float odd : {noRowMark, searchMark, quiet}) {
+    SCOPED_TRACE(std::bit_cast<std::uint32_t>(odd));
+    // Four meshes around 35.5 N, 139.75 E; the south-west one holds odd.
+    GridParameterTable table(4);
+    table.Append(53392600, odd, 1.5f);
+    table.Append(53392601, 11, 2.5f);
+    table.Append(53392610, 12, 3.5f);
+    table.Append(53392611, 14, 4.5f);
+    table.BuildIndex();
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(table.dB(0)), std::bit_cast<std::uint32_t>(odd));
+    const GridValueBlocks blocks(table);
+    const double lat = 35.5 + 0.5 / 120;
+    const double lon = 139.75 + 0.25 / 80;
+    const std::optional<GridShift> plain = LookupGridShift(table, lat, lon);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(std::isnan(plain->dB));
+    EXPECT_TRUE(SameBits(LookupGridShift(table, blocks, lat, lon), plain));
+    // A mesh next to it without a row: no value either way.
+    EXPECT_EQ(LookupGridShift(table, blocks, lat + 1.0 / 120, lon), NoGridValue);
+  }
 }
 
 // Threads sharing the values by mesh, each reaching the meshes in its own

@@ -57,6 +57,26 @@ TEST(ThreeParamShift, JapaneseLongitudesLieInTheSecondQuadrant) {
   EXPECT_NEAR(out.h, 0, 1e-3);
 }
 
+// Without its height, the inverse gives the same latitude and longitude to
+// the bit (the height's own sine, cosine and root come after them) and
+// leaves the height as it was.
+TEST(ThreeParamShift, WithoutHeightTheSameLatitudeAndLongitude) {
+  const Ellipsoids e;
+  for (double lat : {20.5, 24.3, 35.0, 43.9, 45.9}) {
+    for (double lon : {122.9, 139.0, 153.9}) {
+      const Geocentric g =
+          TranslateTokyoToJgd(Geodetic2Geocentric(lat * DegToRad, lon * DegToRad, 12.5, e.bessel()));
+      Geodetic full;
+      Geocentric2Geodetic(g, e.grs80(), full);
+      Geodetic plane{0, 0, -3};
+      Geocentric2Geodetic(g, e.grs80(), plane, false);
+      EXPECT_EQ(plane.phi, full.phi) << lat << "," << lon;
+      EXPECT_EQ(plane.lambda, full.lambda) << lat << "," << lon;
+      EXPECT_EQ(plane.h, -3);
+    }
+  }
+}
+
 TEST(ThreeParamShift, PolarAxisWritesNothing) {
   const Ellipsoids e;
   Geodetic out{0.25, 0.5, 7};

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "common/NumberText.h"
 #include "projection/AngleFactors.h"
@@ -166,6 +167,41 @@ TEST(Projections, RoundTripWithinEachZone) {
     }
   }
   EXPECT_TRUE(sink.messages.empty());
+}
+
+// The position hint is told the point XY2LatLon writes (within the slots'
+// rounding: 5e-6" is 1.4e-9 deg), once per conversion, and nothing when it
+// writes nothing; the slots are those of a conversion without a hint.
+TEST(XY2LatLon, HintIsToldThePointItWrites) {
+  struct Recorder final : PositionHint {
+    void Near(double latitude, double longitude) const override {
+      ++calls;
+      lat = latitude;
+      lon = longitude;
+    }
+    mutable int calls = 0;
+    mutable double lat = 0, lon = 0;
+  };
+  const SlotText text;
+  test::RecordingSink sink;
+  const ZoneProjection zp = MakeZoneProjection(kBessel, 9);
+  for (const auto& [x, y] : {std::pair{11573.375, 22694.98}, {-140000.5, 120000.25}, {0.0, 0.0}}) {
+    Slot xs, ys, lat, lon, plainLat, plainLon;
+    SlotText::WriteGeneral(xs, x);
+    SlotText::WriteGeneral(ys, y);
+    const Recorder hint;
+    ASSERT_TRUE(XY2LatLon(zp, xs, ys, lat, lon, text, sink, &hint));
+    ASSERT_TRUE(XY2LatLon(zp, xs, ys, plainLat, plainLon, text, sink));
+    EXPECT_EQ(lat, plainLat);
+    EXPECT_EQ(lon, plainLon);
+    EXPECT_EQ(hint.calls, 1);
+    EXPECT_NEAR(hint.lat, SlotText::ReadDmsSlot(lat)->degreesDecimal, 2e-9) << x << "," << y;
+    EXPECT_NEAR(hint.lon, SlotText::ReadDmsSlot(lon)->degreesDecimal, 2e-9) << x << "," << y;
+  }
+  Slot lat, lon;
+  const Recorder hint;
+  EXPECT_FALSE(XY2LatLon(zp, "", "0", lat, lon, text, sink, &hint));
+  EXPECT_EQ(hint.calls, 0);
 }
 
 }  // namespace
