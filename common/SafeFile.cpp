@@ -415,6 +415,43 @@ std::error_code ReplaceAtomically(const std::filesystem::path& from, const std::
 #endif
 }
 
+FormerContents& FormerContents::operator=(FormerContents&& other) noexcept {
+  if (this != &other) {
+    Close();
+    descriptor_ = other.descriptor_;
+    other.descriptor_ = -1;
+  }
+  return *this;
+}
+
+void FormerContents::Close() {
+#ifndef _WIN32
+  if (descriptor_ >= 0) ::close(descriptor_);
+#endif
+  descriptor_ = -1;
+}
+
+std::error_code ReplaceAtomically(const std::filesystem::path& from, const std::filesystem::path& to,
+                                  FormerContents& former) {
+  former.Close();
+#ifndef _WIN32
+  // O_NONBLOCK: a FIFO at to never holds the replace up; anything but an
+  // ordinary file is let go at once.
+  const int descriptor = ::open(to.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor >= 0) {
+    struct stat info {};
+    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+      former.descriptor_ = descriptor;
+    } else {
+      ::close(descriptor);
+    }
+  }
+#endif
+  const std::error_code error = ReplaceAtomically(from, to);
+  if (error) former.Close();
+  return error;
+}
+
 std::error_code RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
 #ifdef _WIN32
   // Without MOVEFILE_REPLACE_EXISTING the move fails when to exists.
