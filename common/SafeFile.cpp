@@ -435,9 +435,14 @@ std::error_code ReplaceAtomically(const std::filesystem::path& from, const std::
                                   FormerContents& former) {
   former.Close();
 #ifndef _WIN32
-  // O_NONBLOCK: a FIFO at to never holds the replace up; anything but an
-  // ordinary file is let go at once.
-  const int descriptor = ::open(to.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  // Only an ordinary file is opened: opening a device can do something of
+  // its own (a tape rewinds when it is closed). O_NONBLOCK: a FIFO put at to
+  // after the look never holds the replace up; anything but an ordinary
+  // file is let go at once.
+  struct stat entry {};
+  const int descriptor = ::lstat(to.c_str(), &entry) == 0 && S_ISREG(entry.st_mode)
+                             ? ::open(to.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                             : -1;
   if (descriptor >= 0) {
     struct stat info {};
     if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
