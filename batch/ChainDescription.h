@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/ContentHash.h"
 #include "common/PointConversion.h"
 
 namespace tenkova {
@@ -22,6 +24,9 @@ struct CorrectionGridNote {
 struct ChainDescription {
   bool datumShift = true;                  // the TKY2JGD step is part of the run
   std::vector<CorrectionGridNote> grids;  // in the order applied
+  // XXH3-128 of the parameter file's bytes the TKY2JGD step was loaded
+  // from, for the ledger's entries; none: the run hashes the file itself.
+  std::optional<Hash128> parameterHash;
   bool HasCorrections() const { return !grids.empty(); }
   bool CorrectsHeight() const {
     for (const CorrectionGridNote& g : grids)

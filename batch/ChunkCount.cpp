@@ -1,6 +1,7 @@
 #include "batch/ChunkCount.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -27,9 +28,16 @@ std::size_t NextStart(const char* data, std::size_t e, std::size_t n) {
   return data[e] == '\r' && e + 1 < n && data[e + 1] == '\n' ? e + 2 : e + 1;
 }
 
+// The chunk's bytes start on a boundary of this many bytes: the system
+// copies a read into a buffer that starts 8 or 16 bytes past one (where the
+// allocator puts a large block of its own) about five times slower on this
+// machine (51 MB from the page cache: some 36 ms against 7).
+constexpr std::size_t kReadAlignment = 64;
+
 struct Chunk final : ConversionWorkers::Task {
   // Read by the run's thread.
-  std::vector<char> bytes;    // the chunk, then the look-ahead
+  std::vector<char> storage;  // the bytes below, and room to align them
+  char* bytes = nullptr;      // the chunk, then the look-ahead (kReadAlignment-aligned, in storage)
   std::size_t size = 0;       // bytes of the chunk
   std::size_t lookAhead = 0;  // bytes of the next chunk after them (fewer only at the end of the file)
   bool atFileStart = false;
@@ -47,7 +55,7 @@ struct Chunk final : ConversionWorkers::Task {
     starts = records = 0;
     openEnd = lastStart = kNone;
     lastOpen = false;
-    const char* data = bytes.data();
+    const char* data = bytes;
     const std::size_t n = size;
     std::size_t s = 0;  // the next line's start
     if (!atFileStart && before == '\r') {
@@ -124,12 +132,14 @@ ChunkCount CountLinesInChunks(std::FILE* file, ConversionWorkers& workers, Conte
     std::unique_ptr<Chunk> chunk = chunks.Spare();
     if (!chunk) {
       chunk = std::make_unique<Chunk>();
-      chunk->bytes.resize(chunkSize + kLookAhead);
+      chunk->storage.resize(chunkSize + kLookAhead + kReadAlignment);
+      const auto at = reinterpret_cast<std::uintptr_t>(chunk->storage.data());
+      chunk->bytes = chunk->storage.data() + (kReadAlignment - at % kReadAlignment) % kReadAlignment;
     }
-    const std::size_t n = std::fread(chunk->bytes.data(), 1, chunkSize, file);
+    const std::size_t n = std::fread(chunk->bytes, 1, chunkSize, file);
     if (n < chunkSize && std::ferror(file)) failed = true;
     if (n > 0) {
-      if (hasher) hasher->Add(chunk->bytes.data(), n);
+      if (hasher) hasher->Add(chunk->bytes, n);
       chunk->size = n;
       chunk->lookAhead = 0;
       chunk->atFileStart = atFileStart;
@@ -138,7 +148,7 @@ ChunkCount CountLinesInChunks(std::FILE* file, ConversionWorkers& workers, Conte
       before = chunk->bytes[n - 1];
       if (waiting) {
         waiting->lookAhead = std::min(kLookAhead, n);
-        std::copy_n(chunk->bytes.data(), waiting->lookAhead, waiting->bytes.data() + waiting->size);
+        std::copy_n(chunk->bytes, waiting->lookAhead, waiting->bytes + waiting->size);
         chunks.Submit(std::move(waiting));
       }
       waiting = std::move(chunk);

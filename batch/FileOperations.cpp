@@ -1,8 +1,10 @@
 #include "batch/FileOperations.h"
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
+#include "batch/BackgroundRelease.h"
 #include "common/Platform.h"
 
 namespace tenkova {
@@ -60,7 +62,11 @@ std::error_code FileOperations::InspectEntry(const std::filesystem::path& path, 
 std::error_code FileOperations::InspectOpen(std::FILE* file, FileInfo& info) { return InspectOpenFile(file, info); }
 
 std::error_code FileOperations::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  return ReplaceAtomically(from, to);
+  if (!release_) return ReplaceAtomically(from, to);
+  FormerContents former;
+  const std::error_code error = ReplaceAtomically(from, to, former);
+  release_->Release(std::move(former));
+  return error;
 }
 
 std::error_code FileOperations::RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {

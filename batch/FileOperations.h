@@ -18,6 +18,8 @@
 
 namespace tenkova {
 
+class BackgroundRelease;
+
 class FileOperations {
  public:
   virtual ~FileOperations() = default;
@@ -42,11 +44,19 @@ class FileOperations {
   virtual std::error_code Replace(const std::filesystem::path& from, const std::filesystem::path& to);
   virtual std::error_code RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
+  // From now on Replace holds what it replaces and lets release free it on
+  // a thread of its own (null: freed inside the rename, as by default).
+  // release must outlive every Replace.
+  void ReleaseReplacedBehind(BackgroundRelease* release) { release_ = release; }
+
   // Copies the bytes of from to to (created, or truncated when it exists)
   // through Open, Write and Close, so that the copy is complete and closed
   // without error when this returns no error. (A plain copy, for comparing
   // the rewrite's speed with; a rewrite never writes a file this way.)
   std::error_code Copy(const std::filesystem::path& from, const std::filesystem::path& to);
+
+ private:
+  BackgroundRelease* release_ = nullptr;
 };
 
 }  // namespace tenkova

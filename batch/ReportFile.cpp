@@ -1,7 +1,9 @@
 #include "batch/ReportFile.h"
 
 #include <cerrno>
+#include <utility>
 
+#include "batch/BackgroundRelease.h"
 #include "common/Platform.h"
 
 namespace tenkova {
@@ -23,7 +25,7 @@ std::error_code ReportFile::Create(const std::filesystem::path& destination) {
   return CreateTemporaryFile(folder, temporary_);
 }
 
-std::error_code ReportFile::Place() {
+std::error_code ReportFile::Place(BackgroundRelease* release) {
   if (temporary_.file) {  // never handed to a writer
     std::fclose(temporary_.file);
     temporary_.file = nullptr;
@@ -37,7 +39,13 @@ std::error_code ReportFile::Place() {
       InspectFile(destination_, existing) ? GiveNewFilePermissions(file) : KeepAttributes(file, existing, false);
   if (!error) error = SyncFile(file);
   if (std::fclose(file) != 0 && !error) error = LastError();
-  if (!error) error = ReplaceAtomically(temporary_.path, destination_);
+  if (!error && release) {
+    FormerContents former;
+    error = ReplaceAtomically(temporary_.path, destination_, former);
+    release->Release(std::move(former));
+  } else if (!error) {
+    error = ReplaceAtomically(temporary_.path, destination_);
+  }
   if (!error) placed_ = true;
   return error;
 }

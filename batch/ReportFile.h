@@ -14,6 +14,8 @@
 
 namespace tenkova {
 
+class BackgroundRelease;
+
 class ReportFile {
  public:
   ReportFile() = default;
@@ -35,8 +37,9 @@ class ReportFile {
 
   // The finished report (its stream closed by its writer) takes the
   // destination's place, with the permissions of the file it replaces or
-  // of a new file; synced first.
-  std::error_code Place();
+  // of a new file; synced first. With release, the report it replaces is
+  // freed on a thread of release's (see BackgroundRelease).
+  std::error_code Place(BackgroundRelease* release = nullptr);
   // Gives the report up: the temporary file goes, the destination stays.
   void Discard();
 

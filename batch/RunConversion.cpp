@@ -69,7 +69,13 @@ class RunLedgerUse : public ReplaceWitness {
     template_.digits = request_.digits;
     if (request_.chain.datumShift) {
       template_.parameterFile = Absolute(request_.parameterPath);
-      if (const std::optional<Hash128> hash = HashFile(request_.parameterPath)) template_.parameterHash = *hash;
+      // The hash the engine's load took of the very bytes it read, when it
+      // is given: the file is then not read a second time.
+      if (request_.chain.parameterHash) {
+        template_.parameterHash = *request_.chain.parameterHash;
+      } else if (const std::optional<Hash128> hash = HashFile(request_.parameterPath)) {
+        template_.parameterHash = *hash;
+      }
     }
     for (const CorrectionGridNote& grid : request_.chain.grids) {
       LedgerGrid noted{Absolute(grid.path), {}};

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "batch/BackgroundRelease.h"
 #include "batch/ConversionGuard.h"
 #include "batch/CsvReport.h"
 #include "batch/FileOperations.h"
@@ -111,6 +112,11 @@ int RunConvert(const ConvertOptions& options) {
   }
   engine.SetZoneNumber(request->zone);
 
+  // The former contents of the file and of the report, held through their
+  // replaces and freed beside what follows (declared first: the run waits
+  // for it last).
+  BackgroundRelease released;
+
   // The report is written into a new file of its own beside its
   // destination and takes the destination's place at the end: it never
   // opens, let alone empties, a file that is there (through a link or not).
@@ -154,6 +160,10 @@ int RunConvert(const ConvertOptions& options) {
 
   CatchStopSignals();
   FileOperations files;
+  // One large file gains: its former contents are freed while the report
+  // is finished and put in place. (A folder's small files are freed where
+  // they are replaced, as ever.)
+  if (request->target == Target::OneFile) files.ReleaseReplacedBehind(&released);
   ParallelConversions parallel;
   parallel.jobs = options.jobs > 0 ? options.jobs : UsableCores();
   parallel.filesAtOnce = true;  // a stop (Ctrl+C) ends the run after the files under way
@@ -190,7 +200,7 @@ int RunConvert(const ConvertOptions& options) {
   }
   if (report) {
     const bool finished = report->Finish(notConverted);
-    const std::error_code placed = finished ? reportFile.Place() : std::error_code();
+    const std::error_code placed = finished ? reportFile.Place(&released) : std::error_code();
     if (!finished || placed) {
       reportFile.Discard();
       WriteTextLine(stderr, "ﾚﾎﾟｰﾄﾌｧｲﾙに書き込めません: " + options.reportFile +

@@ -15,6 +15,9 @@ bool SetUpEngine(CalcMain& engine, const std::string& parameterFile, const std::
       message = load.message;
       return false;
     }
+    // The bytes the grid came from, hashed as they were read (or recorded
+    // in the grid cache): the ledger need not read the file again.
+    chain.parameterHash = load.contentHash;
   }
   std::vector<std::filesystem::path> paths;
   for (const std::string& file : thenFiles) paths.push_back(PathFromUtf8(file));

@@ -1,5 +1,6 @@
 #include "common/ContentHash.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -19,6 +20,7 @@ Hash128 FromXxh(const XXH128_hash_t& h) { return {h.low64, h.high64}; }
 // Large enough for few reads, small enough to stay in the processor's
 // cache while it is hashed.
 constexpr std::size_t kReadBlock = 1 << 18;
+constexpr std::size_t kReadAlignment = 64;
 
 }  // namespace
 
@@ -43,9 +45,15 @@ Hash128 ContentHasher::Result() const { return FromXxh(XXH3_128bits_digest(&stat
 
 std::optional<ContentDigest> DigestOpenFile(std::FILE* file) {
   ContentHasher hasher;
-  std::vector<unsigned char> block(kReadBlock);
+  // Read into a block that starts on a 64-byte boundary: the system copies
+  // into one 8 or 16 bytes past it (where the allocator puts a large block)
+  // about five times slower on this machine (the parameter file's 14.5 MB,
+  // the first time in a program: 8 ms against 2.5 ms).
+  std::vector<unsigned char> storage(kReadBlock + kReadAlignment);
+  const auto at = reinterpret_cast<std::uintptr_t>(storage.data());
+  unsigned char* const block = storage.data() + (kReadAlignment - at % kReadAlignment) % kReadAlignment;
   std::size_t got;
-  while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) hasher.Add(block.data(), got);
+  while ((got = std::fread(block, 1, kReadBlock, file)) > 0) hasher.Add(block, got);
   if (std::ferror(file) != 0) return std::nullopt;
   return hasher.Digest();
 }

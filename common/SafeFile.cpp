@@ -415,6 +415,48 @@ std::error_code ReplaceAtomically(const std::filesystem::path& from, const std::
 #endif
 }
 
+FormerContents& FormerContents::operator=(FormerContents&& other) noexcept {
+  if (this != &other) {
+    Close();
+    descriptor_ = other.descriptor_;
+    other.descriptor_ = -1;
+  }
+  return *this;
+}
+
+void FormerContents::Close() {
+#ifndef _WIN32
+  if (descriptor_ >= 0) ::close(descriptor_);
+#endif
+  descriptor_ = -1;
+}
+
+std::error_code ReplaceAtomically(const std::filesystem::path& from, const std::filesystem::path& to,
+                                  FormerContents& former) {
+  former.Close();
+#ifndef _WIN32
+  // Only an ordinary file is opened: opening a device can do something of
+  // its own (a tape rewinds when it is closed). O_NONBLOCK: a FIFO put at to
+  // after the look never holds the replace up; anything but an ordinary
+  // file is let go at once.
+  struct stat entry {};
+  const int descriptor = ::lstat(to.c_str(), &entry) == 0 && S_ISREG(entry.st_mode)
+                             ? ::open(to.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                             : -1;
+  if (descriptor >= 0) {
+    struct stat info {};
+    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+      former.descriptor_ = descriptor;
+    } else {
+      ::close(descriptor);
+    }
+  }
+#endif
+  const std::error_code error = ReplaceAtomically(from, to);
+  if (error) former.Close();
+  return error;
+}
+
 std::error_code RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
 #ifdef _WIN32
   // Without MOVEFILE_REPLACE_EXISTING the move fails when to exists.

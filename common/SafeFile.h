@@ -105,6 +105,40 @@ std::error_code GiveNewFilePermissions(std::FILE* file);
 // in the same folder. A symbolic link at to is replaced itself, not followed.
 std::error_code ReplaceAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// What a replace held on to of the file it replaced: an open descriptor
+// of its former contents (POSIX). The system frees a file's disk space when
+// its last name and its last descriptor are gone; held, that happens when
+// this is closed (or ends) instead of inside the rename, which for a file of
+// 50 MB takes some 30 ms on ext4. Empty: nothing held.
+class FormerContents {
+ public:
+  FormerContents() = default;
+  ~FormerContents() { Close(); }
+  FormerContents(FormerContents&& other) noexcept : descriptor_(other.descriptor_) { other.descriptor_ = -1; }
+  FormerContents& operator=(FormerContents&& other) noexcept;
+  FormerContents(const FormerContents&) = delete;
+  FormerContents& operator=(const FormerContents&) = delete;
+
+  bool Held() const { return descriptor_ >= 0; }
+  // Lets go: the system frees the contents now, if no other name or
+  // descriptor keeps them.
+  void Close();
+
+ private:
+  friend std::error_code ReplaceAtomically(const std::filesystem::path&, const std::filesystem::path&,
+                                           FormerContents&);
+  int descriptor_ = -1;
+};
+
+// ReplaceAtomically, holding on to what was at to: an ordinary file there
+// is opened (for reading, a link not followed, without waiting) just before
+// the rename and handed back in former, so that its space is freed when
+// former is closed. Where nothing can be held (no file at to, a link, a file
+// this user may not read; Windows, where an open file cannot be replaced),
+// former stays empty and the replace is ReplaceAtomically's.
+std::error_code ReplaceAtomically(const std::filesystem::path& from, const std::filesystem::path& to,
+                                  FormerContents& former);
+
 // Gives from the name to, only if to names nothing (not even a dangling
 // symbolic link): std::errc::file_exists otherwise, with nothing changed.
 // Forced to the disk like ReplaceAtomically.

@@ -102,6 +102,7 @@ LoadResult CalcMain::LoadParameterFile(const std::filesystem::path& path) {
   state_->Prepare();
   result.ok = true;
   result.fromCache = load.fromCache;
+  result.contentHash = load.contentHash;
   return result;
 }
 

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ContentHash.h"
 #include "common/MessageSink.h"
 #include "common/PointConversion.h"
 #include "datum/EngineSlots.h"
@@ -45,6 +46,10 @@ struct LoadResult {
   bool ok = false;
   std::string message;     // UTF-8, names the file (and the line of a malformed record)
   bool fromCache = false;  // the grid came from the grid cache (the same grid the text gives)
+  // XXH3-128 of the parameter file's bytes the grid was read from (from the
+  // cache: of the bytes the cache was made from, a file of the same
+  // identity); LoadParameterFile only, when ok.
+  Hash128 contentHash{};
 };
 
 class CalcMain {

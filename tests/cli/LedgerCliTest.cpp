@@ -13,6 +13,7 @@
 
 #include "batch/Ledger.h"
 #include "common/CachePlatform.h"
+#include "common/ContentHash.h"
 #include "common/Platform.h"
 #include "tests/cli/CliRun.h"
 #include "tests/cli/TestEngine.h"
@@ -204,6 +205,48 @@ TEST_F(LedgerCliTest, ALedgerThatCannotBeUsedIsSaidOnceAndTheFilesAreConverted) 
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Count(r.err, "変換の記録"), 1u) << r.err;
   for (const char* name : {"a.sim", "b.sim", "c.sim"}) EXPECT_NE(ReadBytes(folder / name), kSima);
+}
+
+// Every entry names the parameter file by the hash of its bytes, whether
+// the run read the grid's text, took it from the grid cache or kept no
+// cache at all.
+TEST_F(LedgerCliTest, TheEntryHoldsTheParameterFilesHashFromTextAndFromCache) {
+  const auto setCache = [](const char* value) {
+#ifdef _WIN32
+    ::_putenv_s("TENKOVA_CACHE_DIR", value ? value : "");
+#else
+    if (value) {
+      ::setenv("TENKOVA_CACHE_DIR", value, 1);
+    } else {
+      ::unsetenv("TENKOVA_CACHE_DIR");
+    }
+#endif
+  };
+  const char* before = std::getenv("TENKOVA_CACHE_DIR");
+  const std::string kept = before ? before : "";
+  const std::string cache = PathToUtf8(state.Path() / "cache");
+  std::vector<std::string> ways = {cache, cache};  // the text, then the cache it wrote
+#ifndef _WIN32
+  ways.push_back("");  // no cache: the text every time (Windows has no empty variables)
+#endif
+  for (std::size_t k = 0; k < ways.size(); ++k) {
+    setCache(ways[k].c_str());
+    const std::string sim = Path("site" + std::to_string(k) + ".sim");
+    WriteBytes(sim, kSima);
+    const CliResult r = Run(Convert(sim));
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (k == 0) {
+      EXPECT_FALSE(fs::is_empty(state.Path() / "cache"));
+    }
+  }
+  setCache(before ? kept.c_str() : nullptr);
+  const LedgerContents contents = Ledger(state.Path()).Read();
+  ASSERT_EQ(contents.entries.size(), ways.size());
+  const std::optional<Hash128> parameter = HashFile(PathFromUtf8(SmallGrid()));
+  ASSERT_TRUE(parameter);
+  for (const LedgerEntry& entry : contents.entries) {
+    EXPECT_EQ(HashText(entry.parameterHash), HashText(*parameter)) << PathToUtf8(entry.file);
+  }
 }
 
 // Without --ledger the variable names the folder; "off" keeps none.

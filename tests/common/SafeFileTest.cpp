@@ -16,6 +16,10 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "common/Platform.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -175,6 +179,62 @@ TEST(SafeFile, ReplaceAtomicallyPutsTheNewFileInThePlaceOfTheOld) {
   FileInfo after;
   ASSERT_FALSE(InspectFile(folder / "site.sim", after));
   EXPECT_FALSE(SameIdentity(before, after)) << "a new file, not the old one written over";
+}
+
+// The replace that holds on to what it replaces holds an ordinary file only:
+// a link there is replaced itself (its target neither followed nor held),
+// a FIFO never keeps the replace waiting, and nothing there is no error.
+TEST(SafeFile, ReplaceHoldingTheFormerHoldsOnlyAnOrdinaryFile) {
+  enum class Kind { Nothing, File, LinkToFile, DanglingLink, Fifo };
+  const struct {
+    Kind kind;
+    const char* name;
+  } cases[] = {{Kind::Nothing, "nothing"},
+               {Kind::File, "file"},
+               {Kind::LinkToFile, "link to a file"},
+               {Kind::DanglingLink, "dangling link"},
+               {Kind::Fifo, "fifo"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScratchFolder folder;
+    const fs::path to = folder / "site.sim";
+    Write(folder / "target", "not to be touched");
+    bool made = true;
+    switch (c.kind) {
+      case Kind::Nothing:
+        break;
+      case Kind::File:
+        Write(to, "former");
+        break;
+      case Kind::LinkToFile:
+        made = MakeSymlink(folder / "target", to);
+        break;
+      case Kind::DanglingLink:
+        made = MakeSymlink(folder / "nowhere", to);
+        break;
+      case Kind::Fifo:
+#ifdef _WIN32
+        made = false;
+#else
+        made = ::mkfifo(to.c_str(), 0600) == 0;
+#endif
+        break;
+    }
+    if (!made) continue;  // no links or FIFOs here
+    const fs::path next = Temporary(folder.Path(), "converted");
+    FormerContents former;
+    ASSERT_FALSE(ReplaceAtomically(next, to, former));
+    EXPECT_EQ(Read(to), "converted");
+    EXPECT_FALSE(fs::is_symlink(to));
+    EXPECT_EQ(Read(folder / "target"), "not to be touched");
+#ifdef _WIN32
+    EXPECT_FALSE(former.Held());  // an open file cannot be replaced there
+#else
+    EXPECT_EQ(former.Held(), c.kind == Kind::File);
+#endif
+    former.Close();
+    EXPECT_FALSE(former.Held());
+  }
 }
 
 TEST(SafeFile, InspectTellsSizeIdentityLinksAndWhetherTheNameIsALink) {
