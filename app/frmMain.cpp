@@ -549,10 +549,12 @@ void frmMain::StartRun(const ConversionRequest& request) {
   StartThread([this, run] {
     // The records on every core: each worker an engine of its own made from
     // the loaded one, their messages gathered in the order of one thread.
-    // The files of a folder one at a time, so that the stop button leaves
-    // every file after the one under way as it was.
+    // A folder's small files several at a time, replaced in the order of
+    // one thread: the stop button leaves every file not yet replaced as it
+    // was.
     ParallelConversions parallel;
     parallel.jobs = UsableCores();
+    parallel.filesAtOnce = true;
     parallel.make = [this](Direction direction, MessageSink& sink) {
       return OwnEngineConversion(engine_, direction == Direction::TokyoToJgd, sink);
     };

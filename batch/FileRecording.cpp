@@ -36,9 +36,17 @@ void FileRecording::ShowMessage(std::string_view caption, std::string_view text,
   calls_.push_back({Kind::EngineMessage, static_cast<std::int32_t>(icon), 0, 0, std::string(text), std::string(caption)});
 }
 
+std::optional<std::size_t> FileRecording::AskStops(RunDisplay& display) const {
+  for (std::size_t k = 0; k < calls_.size(); ++k) {
+    if (calls_[k].kind == Kind::Stop && display.StopRequested()) return k + 1;
+  }
+  return std::nullopt;
+}
+
 void FileRecording::Replay(RunDisplay& display, RecordObserver* observer, MessageSink& messages,
-                           const std::filesystem::path& file, bool& stopSeen) const {
-  for (const Call& call : calls_) {
+                           const std::filesystem::path& file, std::size_t end) const {
+  for (std::size_t k = 0; k < calls_.size() && k < end; ++k) {
+    const Call& call = calls_[k];
     switch (call.kind) {
       case Kind::Status:
         display.SetStatus(call.text);
@@ -71,7 +79,6 @@ void FileRecording::Replay(RunDisplay& display, RecordObserver* observer, Messag
         display.ShowEndOfRun(call.text);
         break;
       case Kind::Stop:
-        if (display.StopRequested()) stopSeen = true;
         break;
       case Kind::Record:
         if (observer) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,15 @@ class FileRecording final : public RunDisplay, public RecordObserver, public Mes
   void OnRecord(const RecordEvent& event) override;
   void ShowMessage(std::string_view caption, std::string_view text, MessageIcon icon) override;
 
-  // Does it all again, in order. A stop question goes to display too (its
-  // answer, taken by the file already, only sets stopSeen); the records'
-  // file is file.
-  void Replay(RunDisplay& display, RecordObserver* observer, MessageSink& messages,
-              const std::filesystem::path& file, bool& stopSeen) const;
+  // Asks display the file's stop questions, in order, up to the first it
+  // answers with a stop: the number of calls up to and with that question,
+  // or none when it answered none so.
+  std::optional<std::size_t> AskStops(RunDisplay& display) const;
+
+  // Does the first end calls again (all of them by default), in order, but
+  // the stop questions (asked by AskStops); the records' file is file.
+  void Replay(RunDisplay& display, RecordObserver* observer, MessageSink& messages, const std::filesystem::path& file,
+              std::size_t end = static_cast<std::size_t>(-1)) const;
 
  private:
   enum class Kind : std::uint8_t {

@@ -274,7 +274,7 @@ fs::path BackupPathFor(const fs::path& path) {
   return backup;
 }
 
-std::error_code MoveBackupAside(const fs::path& backup, FileOperations& files) {
+std::error_code MoveBackupAside(const fs::path& backup, FileOperations& files, fs::path* movedTo) {
   FileInfo existing;
   const std::error_code there = files.InspectEntry(backup, existing);
   if (there) return IsMissing(there) ? std::error_code() : there;
@@ -288,7 +288,10 @@ std::error_code MoveBackupAside(const fs::path& backup, FileOperations& files) {
     if (!looked) continue;                  // that name is taken
     if (!IsMissing(looked)) return looked;  // the real reason: a name too long, a folder that cannot be searched
     const std::error_code error = files.RenameNoReplace(backup, candidate);
-    if (!error) return {};
+    if (!error) {
+      if (movedTo) *movedTo = std::move(candidate);
+      return {};
+    }
     if (error == std::errc::file_exists) continue;  // taken since it was looked at
     // Gone already (another program moved it) is no failure; a name that
     // cannot be made (some systems say "not found" for one too long) is.
@@ -302,12 +305,16 @@ namespace {
 
 // Gives the complete, synced copy its backup name, never replacing or
 // following what is there: an existing backup is moved aside (MoveBackupAside)
-// and the name tried again.
-std::error_code PlaceBackup(const fs::path& copy, const fs::path& backup, FileOperations& files) {
+// and the name tried again. movedAside: where the backup that was there
+// went (the first one moved; empty when there was none).
+std::error_code PlaceBackup(const fs::path& copy, const fs::path& backup, FileOperations& files,
+                            fs::path& movedAside) {
   for (int attempt = 0; attempt < kBackupPlacings; ++attempt) {
     const std::error_code error = files.RenameNoReplace(copy, backup);
     if (error != std::errc::file_exists) return error;
-    if (const std::error_code moved = MoveBackupAside(backup, files)) return moved;
+    if (const std::error_code moved = MoveBackupAside(backup, files, movedAside.empty() ? &movedAside : nullptr)) {
+      return moved;
+    }
   }
   // Something puts a name there as fast as it is moved aside.
   return std::make_error_code(std::errc::file_exists);
@@ -573,8 +580,9 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
     return Failure(outcome, Text(path) + " の変換後の内容をﾃﾞｨｽｸに書き込めないため、変換しませんでした" +
                                 Reason(error) + "。" + Text(path) + " は元のままです");
   }
+  fs::path movedAside;  // the older backup, moved aside for this one
   const auto placeBackup = [&]() -> std::error_code {
-    const std::error_code placed = PlaceBackup(copy.path(), backup, files);
+    const std::error_code placed = PlaceBackup(copy.path(), backup, files, movedAside);
     if (!placed) {
       copy.Placed();
       outcome.backupKept = true;
@@ -588,6 +596,18 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
       return Failure(outcome, Text(path) + " のﾊﾞｯｸｱｯﾌﾟ " + Text(backup) + " を作成できないため、変換しませんでした" +
                                   Reason(error) + "。" + Text(path) + " は元のままです");
     }
+  }
+
+  // The file's turn to be replaced; a run stopped before it leaves the file
+  // as it was, with no backup made for it (the backup is a synced copy of
+  // the file's contents, which stay where they are).
+  if (settings.turn && !settings.turn->AwaitTurn()) {
+    if (outcome.backupKept && !files.Remove(backup) && !movedAside.empty()) files.RenameNoReplace(movedAside, backup);
+    display.ShowLineProgress(false);
+    outcome.status = FileStatus::Stopped;
+    outcome.backupKept = false;
+    outcome.counts = RecordCounts{};
+    return outcome;
   }
 
   // The last look before the replace, at the name itself: another program

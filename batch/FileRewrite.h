@@ -43,7 +43,9 @@ std::filesystem::path BackupPathFor(const std::filesystem::path& path);
 // that names nothing yet, without ever replacing or following a name (a
 // symbolic link at backup is moved itself). No error when backup names
 // nothing; the system's reason when a name cannot be looked at (too long).
-std::error_code MoveBackupAside(const std::filesystem::path& backup, FileOperations& files);
+// movedTo, when given, gets the name it was moved to (empty: not moved).
+std::error_code MoveBackupAside(const std::filesystem::path& backup, FileOperations& files,
+                                std::filesystem::path* movedTo = nullptr);
 
 // What a rewrite knows of a file when its converted copy is complete and on
 // the disk, just before the copy takes the file's name.
@@ -63,6 +65,20 @@ class ReplaceWitness {
   virtual void BeforeReplace(const ReplaceFacts& facts) = 0;
 };
 
+// A rewrite that waits for its file's turn before it replaces the file (a
+// folder run converting several files at once replaces them in the order of
+// one thread). Asked on the rewrite's thread once the converted copy and
+// the backup are synced and the backup has its name, before the last look,
+// the ledger's entry and the replace. False: the run was stopped before the
+// file's turn, and the file is left exactly as it was (the backup named for
+// it removed, an older backup moved aside for it given its name back, the
+// outcome Stopped).
+class ReplaceTurn {
+ public:
+  virtual ~ReplaceTurn() = default;
+  virtual bool AwaitTurn() = 0;
+};
+
 // pattern, conversion (or workers) and display are required; observer and locks may be
 // null (without locks the rewrite takes its own for the file's folders).
 struct RewriteSettings {
@@ -74,6 +90,7 @@ struct RewriteSettings {
   RecordObserver* observer = nullptr;
   FolderLocks* locks = nullptr;  // the run's
   ReplaceWitness* witness = nullptr;
+  ReplaceTurn* turn = nullptr;  // none: replaced at once
   // The digest of the contents the survey saw: a file that reads
   // otherwise now changed since, and is left as it is. Null: not checked.
   const ContentDigest* surveyed = nullptr;

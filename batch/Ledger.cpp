@@ -1,5 +1,6 @@
 #include "batch/Ledger.h"
 
+#include <algorithm>
 #include <charconv>
 #include <new>
 #include <cstdio>
@@ -362,16 +363,24 @@ LedgerContents Ledger::Read() const {
 
 struct Ledger::Waiting {
   std::string line;  // with its line end
+  const std::string& run;
   bool done = false;
   std::error_code error;
 };
 
-std::error_code Ledger::Append(const LedgerEntry& entry) {
+std::error_code Ledger::Append(const LedgerEntry& entry, const std::function<void()>& queued) {
   LedgerEntry stamped = entry;
   if (stamped.time.empty()) stamped.time = LocalTimeText();
-  Waiting mine{LedgerLine(stamped) + '\n', false, {}};
+  Waiting mine{LedgerLine(stamped) + '\n', entry.run, false, {}};
   std::unique_lock queue(queueMutex_);
+  for (const auto& [run, error] : failedRuns_) {
+    if (!entry.run.empty() && run == entry.run) {
+      if (queued) queued();
+      return error;
+    }
+  }
   waiting_.push_back(&mine);
+  if (queued) queued();
   // The first to find no write under way writes every line waiting then,
   // its own among them; the others wait for that write, and the next.
   while (!mine.done) {
@@ -395,6 +404,22 @@ std::error_code Ledger::Append(const LedgerEntry& entry) {
     for (Waiting* waiting : taken) {
       waiting->error = error;
       waiting->done = true;
+      if (!error || waiting->run.empty()) continue;
+      const bool known = std::any_of(failedRuns_.begin(), failedRuns_.end(),
+                                     [&](const auto& failed) { return failed.first == waiting->run; });
+      if (!known) failedRuns_.emplace_back(waiting->run, error);
+    }
+    if (error) {  // the entries of those runs that came meanwhile fail too
+      std::erase_if(waiting_, [&](Waiting* waiting) {
+        for (const auto& [run, why] : failedRuns_) {
+          if (!waiting->run.empty() && run == waiting->run) {
+            waiting->error = why;
+            waiting->done = true;
+            return true;
+          }
+        }
+        return false;
+      });
     }
     writing_ = false;
     written_.notify_all();
@@ -402,7 +427,6 @@ std::error_code Ledger::Append(const LedgerEntry& entry) {
   return mine.error;
 }
 
-// Adds whole lines in one write, synced; then bounds the file.
 std::error_code Ledger::WriteLines(std::string_view lines) {
   const std::lock_guard guard(mutex_);
   if (const std::error_code error = MakeFolder()) return error;

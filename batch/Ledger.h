@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -81,6 +82,9 @@ class Ledger {
   // The ledger in folder (made when the first entry is added).
   explicit Ledger(std::filesystem::path folder);
   Ledger(std::filesystem::path folder, Limits limits);
+  virtual ~Ledger() = default;
+  Ledger(const Ledger&) = delete;
+  Ledger& operator=(const Ledger&) = delete;
 
   const std::filesystem::path& Folder() const { return folder_; }
   // The ledger file itself and the file of its lock.
@@ -95,12 +99,21 @@ class Ledger {
   // that arrives while another write is under way goes, with every other
   // entry that arrived meanwhile, into the next one, and each Append
   // returns once its own entry is on the disk (or with the write's error).
-  std::error_code Append(const LedgerEntry& entry);
+  // queued, when given, is called once the entry has its place in the
+  // order of the entries (so that the caller may let the next one come).
+  // Once a write of a run's entries has failed, every later entry of that
+  // run (LedgerEntry::run) fails with the same error, those waiting then
+  // included: a run's entries are the ones before its first failure.
+  std::error_code Append(const LedgerEntry& entry, const std::function<void()>& queued = {});
+
+ protected:
+  // Adds whole lines in one write, synced; then bounds the file. (Virtual
+  // so that a test can make a chosen write fail.)
+  virtual std::error_code WriteLines(std::string_view lines);
 
  private:
   struct Waiting;  // one Append's line, until it is written
   std::error_code MakeFolder() const;
-  std::error_code WriteLines(std::string_view lines);
   std::error_code Bound() const;
 
   std::filesystem::path folder_;
@@ -110,6 +123,7 @@ class Ledger {
   std::condition_variable written_;
   std::vector<Waiting*> waiting_;  // lines not yet taken into a write, in the order they came
   bool writing_ = false;           // one Append writes the lines it took
+  std::vector<std::pair<std::string, std::error_code>> failedRuns_;  // runs whose write failed, and why
 };
 
 // The latest conversion whose converted contents are exactly digest (the

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -42,7 +44,9 @@ std::filesystem::path Absolute(const std::filesystem::path& path) {
 
 // The run's use of the ledger: read once at the start, one entry appended
 // for every file just before it is replaced (from whichever thread rewrites
-// it). Its first failure is said once; the run then goes on without it.
+// it, in the files' order: a file on a worker takes its replace in its turn).
+// Its first failure is said once, after the file it happened to; the run
+// then goes on without it.
 class RunLedgerUse : public ReplaceWitness {
  public:
   RunLedgerUse(const ConversionRequest& request, const RunLedger& use) : request_(request), use_(use) {}
@@ -106,21 +110,47 @@ class RunLedgerUse : public ReplaceWitness {
     return problem_;
   }
 
-  void BeforeReplace(const ReplaceFacts& facts) override {
-    if (!Usable()) return;
+  void BeforeReplace(const ReplaceFacts& facts) override { Record(facts, {}); }
+
+  // Appends the file's entry (queued: called once it has its place in the
+  // ledger's order, also when it is not written); false when it could not be
+  // written.
+  bool Record(const ReplaceFacts& facts, const std::function<void()>& queued) {
+    if (!Usable()) {
+      if (queued) queued();
+      return true;
+    }
     LedgerEntry entry = template_;
     entry.file = Absolute(facts.path);
     entry.before = facts.before;
     entry.after = facts.after;
     entry.backup = Absolute(facts.backup);
-    const std::error_code error = use_.ledger->Append(entry);
+    const std::error_code error = use_.ledger->Append(entry, queued);
     if (error) {
       Fail("変換の記録 " + PathToUtf8(use_.ledger->File()) + " に書き込めないため、記録せずに変換を続けます (" +
            ErrorText(error) + ")");
-      return;
+      return false;
     }
     const std::lock_guard guard(mutex_);
     recorded_ = true;
+    return true;
+  }
+
+  // The order of the entries of files replaced several at a time: the files
+  // let through get numbers 0, 1, 2, ... in the files' order, and a file
+  // queues its entry once every earlier number has queued its own or gone
+  // without one (Pass).
+  void AwaitOrder(std::uint64_t number) {
+    std::unique_lock lock(orderMutex_);
+    orderMoved_.wait(lock, [&] { return nextInOrder_ == number; });
+  }
+  void PassOrder(std::uint64_t number) {
+    {
+      const std::lock_guard lock(orderMutex_);
+      passed_.insert(number);
+      while (passed_.erase(nextInOrder_) != 0) ++nextInOrder_;
+    }
+    orderMoved_.notify_all();
   }
 
  private:
@@ -140,6 +170,10 @@ class RunLedgerUse : public ReplaceWitness {
   bool recorded_ = false;
   bool shown_ = false;
   std::string problem_;
+  std::mutex orderMutex_;
+  std::condition_variable orderMoved_;
+  std::uint64_t nextInOrder_ = 0;
+  std::set<std::uint64_t> passed_;  // numbers passed before their turn
 };
 
 struct RunContext {
@@ -237,7 +271,8 @@ bool ApplyGuard(RunContext& run, std::vector<FileOutcome>& table, RunSummary& su
 // workers for its records, or none).
 FileOutcome ConvertFile(RunContext& run, const std::filesystem::path& path, std::int32_t records, std::int32_t lines,
                         const ContentDigest& digest, RunDisplay& display, RecordObserver* observer,
-                        const PointConversion& conversion, ConversionWorkers* blocks, FileOperations& files) {
+                        const PointConversion& conversion, ConversionWorkers* blocks, FileOperations& files,
+                        ReplaceTurn* turn = nullptr, ReplaceWitness* witness = nullptr) {
   RewriteSettings settings;
   settings.deleteBackup = run.request.deleteBackup;
   settings.lineCount = lines;
@@ -247,8 +282,9 @@ FileOutcome ConvertFile(RunContext& run, const std::filesystem::path& path, std:
   settings.observer = observer;
   settings.locks = &run.locks;
   settings.workers = blocks;
+  settings.turn = turn;
   if (run.ledger.Usable()) {
-    settings.witness = &run.ledger;
+    settings.witness = witness ? witness : &run.ledger;
     settings.surveyed = &digest;
   }
   FileOutcome outcome = RewriteFile(path, settings, files);
@@ -351,20 +387,25 @@ class WaitingFileOperations final : public FileOperations {
     return files_.RenameNoReplace(from, to);
   }
 
- private:
+  // The place given up now (once).
   void GiveUp() {
     if (holding_) places_.GiveUp();
     holding_ = false;
   }
 
+ private:
   FileOperations& files_;
   ProcessorPlaces& places_;
   bool holding_ = true;
 };
 
 // A file converted on a worker, its display, report rows and messages
-// written down.
-struct FileTask final : ConversionWorkers::Task {
+// written down. Once its converted copy and backup are on the disk it waits
+// for its turn: the run's thread asks its stop questions, in the order of
+// one thread, and lets it go on to its last look, ledger entry and replace,
+// or tells it that the run stopped before it (the file then stays as it
+// was). Files let through queue their ledger entries in the files' order.
+struct FileTask final : ConversionWorkers::Task, ReplaceTurn, ReplaceWitness {
   FileTask(RunContext& context, const FileOutcome& entry, const std::atomic<bool>& stop, ProcessorPlaces& placesOfRun)
       : run(context),
         path(entry.path),
@@ -377,13 +418,69 @@ struct FileTask final : ConversionWorkers::Task {
   void Run(const PointConversion& conversion, HeldMessages& held) override {
     held.PassTo(&recording);
     try {
-      WaitingFileOperations files(run.files, places);
+      WaitingFileOperations operations(run.files, places);
+      files = &operations;
       outcome = ConvertFile(run, path, records, lines, digest, recording, run.observer ? &recording : nullptr,
-                            conversion, nullptr, files);
+                            conversion, nullptr, operations, this, this);
     } catch (const std::bad_alloc&) {
       outOfMemory = true;
     }
+    files = nullptr;
     held.PassTo(nullptr);
+    const std::lock_guard lock(mutex);
+    if (answer == Answer::Replace && !passed) run.ledger.PassOrder(number);  // ended without an entry
+    passed = true;
+    state = State::Ended;
+    changed.notify_all();
+  }
+
+  // On the worker: waits for the run's answer, holding no processor place.
+  bool AwaitTurn() override {
+    if (files) files->GiveUp();
+    std::unique_lock lock(mutex);
+    state = State::AtItsTurn;
+    changed.notify_all();
+    changed.wait(lock, [this] { return answer != Answer::None; });
+    return answer == Answer::Replace;
+  }
+
+  // On the worker, in its turn: its entry after those of the files before.
+  void BeforeReplace(const ReplaceFacts& facts) override {
+    run.ledger.AwaitOrder(number);
+    ledgerFailed = !run.ledger.Record(facts, [this] {
+      run.ledger.PassOrder(number);
+      passed = true;
+    });
+  }
+
+  // On the run's thread: whether the file waits for its turn or has ended
+  // without reaching it (what it did so far is then written down in
+  // recording), and waiting for that.
+  bool Ready() {
+    const std::lock_guard lock(mutex);
+    return state != State::Converting;
+  }
+  void AwaitReady() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return state != State::Converting; });
+  }
+  // After AwaitReady: whether it ended before its turn with something to
+  // say (a failure, a notice) or nothing at all (out of memory).
+  bool EndedSaying() {
+    const std::lock_guard lock(mutex);
+    return state == State::Ended && (outOfMemory || !outcome.error.empty() || !outcome.notice.empty());
+  }
+
+  // The run's answer, once: replace the file (its entry numbered order in
+  // the ledger's order), or leave it as it was (no matter to a file that
+  // has ended).
+  void Tell(bool replace, std::uint64_t order = 0) {
+    const std::lock_guard lock(mutex);
+    if (answer != Answer::None) return;
+    answer = replace ? Answer::Replace : Answer::LeaveAsItWas;
+    number = order;
+    if (replace && state == State::Ended) run.ledger.PassOrder(number);  // no entry to come
+    changed.notify_all();
   }
 
   RunContext& run;
@@ -395,6 +492,18 @@ struct FileTask final : ConversionWorkers::Task {
   FileRecording recording;
   FileOutcome outcome;
   bool outOfMemory = false;
+  bool ledgerFailed = false;  // its entry could not be written
+
+ private:
+  enum class State : std::uint8_t { Converting, AtItsTurn, Ended };
+  enum class Answer : std::uint8_t { None, Replace, LeaveAsItWas };
+  WaitingFileOperations* files = nullptr;  // while it runs
+  std::mutex mutex;
+  std::condition_variable changed;
+  State state = State::Converting;
+  Answer answer = Answer::None;
+  std::uint64_t number = 0;  // in the ledger's order, once let through
+  bool passed = false;       // its number passed on
 };
 
 // The workers of a folder run's small files: kFilesUnderWayPerJob for each
@@ -579,9 +688,9 @@ RunSummary RunFolder(RunContext& run) {
   display.ShowFileProgress(true);
 
   // Small files go to the workers ahead of the run, one per worker at a
-  // time; the run's thread takes each in its turn and shows what it did. A
-  // stop reaches the workers through stop: a file that has asked already
-  // goes on and stays converted.
+  // time; the run's thread takes each in its turn, shows what it did and
+  // lets it be replaced. A stop reaches the workers through stop (later
+  // files need not be converted); a file not yet replaced stays as it was.
   const auto converts = [](const FileOutcome& entry) {
     return entry.status == FileStatus::NoRecords && entry.records != 0;
   };
@@ -600,7 +709,9 @@ RunSummary RunFolder(RunContext& run) {
     std::vector<std::unique_ptr<FileTask>>& tasks;
     ~WaitForAll() {
       for (auto& task : tasks) {
-        if (task) workers->Wait(*task);
+        if (!task) continue;
+        task->Tell(false);  // not taken by the run: left as it was
+        workers->Wait(*task);
       }
     }
   } waitForAll{workers, tasks};
@@ -622,55 +733,117 @@ RunSummary RunFolder(RunContext& run) {
     }
   };
 
+  // The stop questions of the files on the workers are asked ahead, in the
+  // order of one thread (the question before each file, then its own), as
+  // soon as a file waits for its turn: a file let through takes its ledger
+  // entry and replace while the files before it still take theirs, and the
+  // run's thread shows each file in its turn. A long file converted in
+  // blocks is asked in its turn (no file after it is under way then). No
+  // question is asked beyond a file that will show a message (a failure
+  // before its turn, another name's notice) before that message is shown:
+  // a stop asked for while it is on the screen spares every later file.
+  std::size_t asked = 0;  // the files before it are asked
+  std::optional<std::size_t> sayingFile;  // asked, not yet shown, and will show a message
+  std::uint64_t letThrough = 0;
+  std::optional<std::size_t> stopFile;  // asked ahead, the run stopped at this file
+  std::size_t stopCalls = 0;            // of its recording, up to the question that stopped it; 0: before it
+  const auto askAhead = [&](bool wait) {
+    if (!workers || summary.stopped || stop.load() || asked >= table.size() || sayingFile) return false;
+    if (!converts(table[asked])) {  // no question
+      if (table[asked].status == FileStatus::Duplicate) sayingFile = asked;
+      ++asked;
+      return true;
+    }
+    FileTask* const task = tasks[asked].get();
+    if (!task || (!wait && !task->Ready())) return false;
+    task->AwaitReady();
+    std::optional<std::size_t> stopped;
+    if (display.StopRequested()) {
+      stopped = 0;
+    } else {
+      stopped = task->recording.AskStops(display);
+    }
+    if (stopped) {
+      stop = true;
+      stopFile = asked;
+      stopCalls = *stopped;
+      task->Tell(false);
+    } else {
+      task->Tell(true, letThrough++);
+      if (task->EndedSaying()) sayingFile = asked;
+    }
+    ++asked;
+    return true;
+  };
+
   for (std::int32_t i = 1; i <= count; ++i) {
     const std::size_t k = static_cast<std::size_t>(i - 1);
     startAhead(k + 1);
+    if (sayingFile && *sayingFile < k) sayingFile.reset();  // shown
+    while (askAhead(false)) {
+    }
     display.SetFileProgress(0, count + 1, i);
     FileOutcome& entry = table[k];
     FileTask* const task = tasks[k].get();
-    if (summary.stopped && !task) {
+    if (summary.stopped) {
+      // Converted ahead or not, a file after the stop is left as it was.
       if (converts(entry)) entry.status = FileStatus::Stopped;
+      if (task) task->Tell(false);
       continue;
     }
     if (!converts(entry)) {
       // Without records, failed in the survey (said above), or another name
       // of a file converted under its first name.
       if (entry.status == FileStatus::Duplicate) ShowProblem(display, entry.notice);
+      asked = std::max(asked, k + 1);
       continue;
     }
-    bool stopAfter = false;
-    if (!summary.stopped && display.StopRequested()) {
-      stop = true;
-      if (!task) {
-        summary.stopped = true;
-        entry.status = FileStatus::Stopped;
-        continue;
+    if (task) {
+      while (asked <= k && askAhead(true)) {
       }
-      stopAfter = true;  // the worker has begun it
+    } else {
+      asked = std::max(asked, k + 1);
+      if (display.StopRequested()) {
+        stopFile = k;
+        stopCalls = 0;
+        stop = true;
+      }
+    }
+    if (stopFile == k && stopCalls == 0) {  // at the question before the file
+      summary.stopped = true;
+      entry.status = FileStatus::Stopped;
+      continue;
     }
     display.SetStatus(Concat(PathToUtf8(entry.path), run_text::kConverting));
     display.Repaint();
     std::string convertedBefore = std::move(entry.convertedBefore);
+    bool ledgerProblem = true;  // one of this file's may be shown
     if (task) {
       workers->Wait(*task);
       --ahead;
-      if (task->outOfMemory) throw std::bad_alloc();
-      bool stopSeen = false;
-      task->recording.Replay(display, run.observer, *run.parallel.messages, task->path, stopSeen);
-      if (stopSeen) {  // asked while the worker converted it: the run stops after it
-        stop = true;
-        stopAfter = true;
+      if (stopFile == k) {
+        // Stopped at one of its own questions: what it did up to there, as
+        // one thread, and the file as it was.
+        task->recording.Replay(display, run.observer, *run.parallel.messages, task->path, stopCalls);
+        display.ShowLineProgress(false);
+        entry.status = FileStatus::Stopped;
+      } else {
+        if (task->outOfMemory) throw std::bad_alloc();
+        task->recording.Replay(display, run.observer, *run.parallel.messages, task->path);
+        entry = task->outcome;
       }
-      entry = task->outcome;
+      ledgerProblem = task->ledgerFailed;
       tasks[k].reset();
     } else {
       entry = Rewrite(run, entry.path, entry.records, entry.lines, entry.digest);
     }
     entry.convertedBefore = std::move(convertedBefore);
-    ShowLedgerProblem(run);
-    if (stopAfter) summary.stopped = true;
+    if (ledgerProblem) ShowLedgerProblem(run);
     if (entry.status == FileStatus::Converted) ++summary.converted;
-    if (entry.status == FileStatus::Stopped) summary.stopped = true;
+    if (entry.status == FileStatus::Stopped) {
+      summary.stopped = true;
+      stop = true;  // no file after it is let through, and those under way need not go on
+    }
     if (!entry.error.empty()) ShowProblem(display, entry.error);
     if (!entry.notice.empty()) ShowProblem(display, entry.notice);
   }

@@ -14,5 +14,5 @@ cmake --build build/tsan-cli -j "$jobs" --target tenkova-cli cli_tests batch_tes
 export TSAN_OPTIONS=halt_on_error=1:exitcode=66
 build/tsan-cli/tests/cli/cli_tests --gtest_brief=1 \
   --gtest_filter='PointsCommandTest.*:SafeSaveCli.Parallel*:ConvertJobsTest.*'
-build/tsan-cli/tests/batch/batch_tests --gtest_brief=1 --gtest_filter='ParallelRewrite.*:ChunkCount.*:CsvReportTest.*:BackgroundRelease.*'
+build/tsan-cli/tests/batch/batch_tests --gtest_brief=1 --gtest_filter='ParallelRewrite.*:ParallelLedger.*:ChunkCount.*:CsvReportTest.*:BackgroundRelease.*'
 build/tsan-cli/tests/datum/datum_tests --gtest_brief=1 --gtest_filter='LookupGridShift.ValueBlocks*'

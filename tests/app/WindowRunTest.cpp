@@ -343,6 +343,49 @@ TEST_F(WindowRun, TheStopButtonBetweenFilesKeepsTheFilesAlreadyConverted) {
   EXPECT_TRUE(t.Find<QAction>(QStringLiteral("mnResults"))->isEnabled());
 }
 
+// A folder of many small files, converted several at a time, stopped while
+// the message of a file that failed is open: the files before it converted,
+// every file after it exactly as it was and without a backup, although
+// files after it were converted ahead while the message was open.
+TEST_F(WindowRun, AFolderStoppedPartWayOnSeveralThreadsLeavesTheLaterFilesAsTheyWere) {
+  QDir(t.folder().path()).mkdir(QStringLiteral("folder"));
+  const QString folder = t.folder().filePath(QStringLiteral("folder"));
+  constexpr int kFiles = 40;
+  constexpr int kFailing = 12;  // its backup's name is taken by a folder
+  const auto name = [](int k) { return QStringLiteral("s%1").arg(k, 2, 10, QLatin1Char('0')); };
+  for (int k = 0; k < kFiles; ++k) t.CopyFixture(QStringLiteral("points.sim"), QStringLiteral("folder/") + name(k) + ".sim");
+  QDir(folder).mkdir(name(kFailing) + QStringLiteral(".BAK"));
+  t.SetPath(2, folder);
+  t.Option("optTaisyou", 1)->click();
+  t.dialogs().whileMessageOpen = [&](const QString& text) {
+    if (!text.contains(name(kFailing) + QStringLiteral(".BAK"))) return;
+    QTest::qWait(300);  // the files after it go ahead meanwhile
+    QTest::mouseClick(t.Find<QPushButton>(QStringLiteral("cmdStop")), Qt::LeftButton);
+  };
+  t.Run();
+
+  const QByteArray original = ReadBytes(Fixture(QStringLiteral("points.sim")));
+  for (int k = 0; k < kFiles; ++k) {
+    SCOPED_TRACE(k);
+    const QString file = folder + QStringLiteral("/") + name(k);
+    if (k < kFailing) {
+      EXPECT_NE(ReadBytes(file + QStringLiteral(".sim")), original);
+      EXPECT_EQ(ReadBytes(file + QStringLiteral(".BAK")), original);
+    } else {
+      EXPECT_EQ(ReadBytes(file + QStringLiteral(".sim")), original);
+      if (k > kFailing) {
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral(".BAK")));
+      }
+    }
+  }
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), kFiles + kFailing);
+  EXPECT_EQ(t.Status()->text(), QStringLiteral("変換を中止しました: %1 本のﾌｧｲﾙを変換済み、%2 本は変換していません")
+                                    .arg(kFailing)
+                                    .arg(kFiles - kFailing));
+  EXPECT_EQ(t.dialogs().messages.size(), 1u);
+  EXPECT_FALSE(t.Option("optTaisyou", 1)->isChecked());
+}
+
 // Closing the window during a run stops it; the window closes once the
 // file is back as it was.
 TEST_F(WindowRun, ClosingTheWindowDuringARunStopsItFirst) {

@@ -130,10 +130,34 @@ struct RunTrace {
   bool operator==(const RunTrace&) const = default;
 };
 
+// The first call where two long sequences differ (a diff of the whole
+// would take more memory than the machine has).
+void ExpectSameCalls(const std::vector<std::string>& many, const std::vector<std::string>& one) {
+  if (many == one) return;
+  std::size_t k = 0;
+  while (k < many.size() && k < one.size() && many[k] == one[k]) ++k;
+  ADD_FAILURE() << "the calls differ from call " << k << " of " << many.size() << " against " << one.size() << ": "
+                << (k < many.size() ? many[k] : "(none)") << " against " << (k < one.size() ? one[k] : "(none)");
+}
+
+// The display's calls but its stop questions, and how many those were.
+std::vector<std::string> WithoutStopQuestions(const std::vector<std::string>& calls) {
+  std::vector<std::string> kept;
+  for (const std::string& call : calls) {
+    if (call != "stop?") kept.push_back(call);
+  }
+  kept.push_back(std::to_string(calls.size() - kept.size()) + " stop questions");
+  return kept;
+}
+
 // Each part of a run compared on its own, so that a failure names the part.
+// A folder run on several threads asks the stop questions of one thread in
+// the same order, each file's before the file is replaced, but may ask them
+// before the display calls of the files before it: the calls are compared
+// without them, and their number.
 void ExpectSameRun(const RunTrace& many, const RunTrace& one) {
   EXPECT_EQ(many.files, one.files);
-  EXPECT_EQ(many.display, one.display);
+  ExpectSameCalls(WithoutStopQuestions(many.display), WithoutStopQuestions(one.display));
   EXPECT_EQ(many.messages, one.messages);
   EXPECT_EQ(many.report, one.report);
   EXPECT_EQ(many.counts, one.counts);
@@ -158,16 +182,21 @@ class StoppingDisplay final : public RecordingDisplay {
 // failConvertedWrite: the write of the converted contents that fails as on a
 // full disk (the n-th write to the second file written, the first being the
 // backup's copy); 0: none.
+// olderBackups: every file has a backup from an earlier run already.
 RunTrace RunOn(const std::vector<std::string>& texts, int jobs, bool folder, int stopAt, bool withReport = true,
-               int failConvertedWrite = 0) {
+               int failConvertedWrite = 0, bool olderBackups = false) {
   TempFolder temp;
   std::vector<std::filesystem::path> paths;
+  const auto backupOf = [](const std::filesystem::path& path) {
+    return std::filesystem::path(path).replace_extension(".BAK");
+  };
   for (std::size_t k = 0; k < texts.size(); ++k) {
     std::string name = std::to_string(k);
     name.insert(0, "f,");  // quoted in the report
     name.append(".sim");
     paths.push_back(temp / name);
     WriteBytes(paths.back(), texts[k]);
+    if (olderBackups) WriteBytes(backupOf(paths.back()), "older " + std::to_string(k));
   }
   ConversionRequest request;
   request.zone = 9;
@@ -211,8 +240,11 @@ RunTrace RunOn(const std::vector<std::string>& texts, int jobs, bool folder, int
   RunTrace trace;
   for (const std::filesystem::path& path : paths) {
     trace.files.push_back(ReadBytes(path));
-    const std::filesystem::path backup = std::filesystem::path(path).replace_extension(".BAK");
+    const std::filesystem::path backup = backupOf(path);
     trace.files.push_back(std::filesystem::exists(backup) ? ReadBytes(backup) : "(no backup)");
+    std::filesystem::path aside = backup;
+    aside += ".1";
+    if (olderBackups) trace.files.push_back(std::filesystem::exists(aside) ? ReadBytes(aside) : "(none aside)");
   }
   // Paths differ from run to run: the report and texts are compared without
   // the folder.
@@ -238,6 +270,10 @@ RunTrace RunOn(const std::vector<std::string>& texts, int jobs, bool folder, int
                            std::to_string(c.corrections[0].outside) + " " + std::to_string(c.heightsCorrected) + " " +
                            std::to_string(c.heightsNotNumber) + " " + withoutFolder(file.error));
   }
+  // Nothing else is left in the folder (no temporary file, no second backup).
+  std::size_t names = 0;
+  for ([[maybe_unused]] const auto& name : std::filesystem::directory_iterator(temp.path())) ++names;
+  trace.counts.push_back("names " + std::to_string(names));
   return trace;
 }
 
@@ -327,35 +363,51 @@ TEST(ParallelRewrite, FolderOfSmallFilesIsTheSameOnAnyNumberOfThreads) {
   }
 }
 
-// Stopped while files are converted several at a time: the run ends after
-// the files under way, each either converted exactly as on one thread or
-// exactly as it was, and the counts say which.
-TEST(ParallelRewrite, FolderStoppedLeavesEveryFileWhole) {
-  // More files than a run on 4 threads has under way at once.
-  constexpr int kFiles = 100;
+// Stopped while files are converted several at a time, at any question:
+// the files before the stop converted and the rest exactly as they were (no
+// backup left), with the same display calls, report rows, messages and
+// counts as one thread stopped at the same question. Most files are small
+// (one question inside, at their first line), some have a second question
+// (line 4096), one is converted in blocks (three); the run on 4 threads has
+// up to 32 files under way, on 8 up to 64.
+TEST(ParallelRewrite, FolderStoppedIsTheSameOnAnyNumberOfThreads) {
+  constexpr int kFiles = 90;
   std::vector<std::string> texts;
-  for (int k = 0; k < kFiles; ++k)
-    texts.push_back(SimaText({"small", "\r\n", 200, true}, 300u + static_cast<unsigned>(k)));
-  const RunTrace converted = RunOn(texts, 1, true, 0);
-  // The survey asks once per file; the sixth question after it.
-  const RunTrace stopped = RunOn(texts, 4, true, kFiles + 6);
-  int convertedFiles = 0;
-  for (std::size_t k = 0; k < texts.size(); ++k) {
-    const std::string& file = stopped.files[2 * k];
-    const std::string& backup = stopped.files[2 * k + 1];
-    if (file == texts[k]) {
-      EXPECT_EQ(backup, "(no backup)") << k;
-    } else {
-      EXPECT_EQ(file, converted.files[2 * k]) << k;
-      EXPECT_EQ(backup, texts[k]) << k;
-      ++convertedFiles;
+  for (int k = 0; k < kFiles; ++k) {
+    const int records = k == 40 ? 9000 : k % 9 == 4 ? 5000 : 60;
+    texts.push_back(SimaText({"small", "\r\n", records, true}, 300u + static_cast<unsigned>(k)));
+  }
+  // The survey asks once per file; then each file once before it and at
+  // its lines 0, 4096, 8192. The first question after the survey, the first
+  // file's own, questions among the files under way and past them, the
+  // second question of a longer file (the 5th), questions around the file
+  // converted in blocks, some of the last files'.
+  for (const int after : {1, 2, 3, 13, 14, 40, 80, 81, 82, 83, 84, 150, 190}) {
+    SCOPED_TRACE(after);
+    const RunTrace one = RunOn(texts, 1, true, kFiles + after);
+    const auto stopped = [](const std::string& call) { return call.rfind("status 変換を中止しました: ", 0) == 0; };
+    EXPECT_NE(std::find_if(one.display.begin(), one.display.end(), stopped), one.display.end());
+    for (const int jobs : {4, 8}) {
+      SCOPED_TRACE(jobs);
+      ExpectSameRun(RunOn(texts, jobs, true, kFiles + after), one);
     }
   }
-  EXPECT_LT(convertedFiles, kFiles);
-  EXPECT_NE(std::find(stopped.display.begin(), stopped.display.end(),
-                      "status 変換を中止しました: " + std::to_string(convertedFiles) + " 本のﾌｧｲﾙを変換済み、" +
-                          std::to_string(kFiles - convertedFiles) + " 本は変換していません"),
-            stopped.display.end());
+}
+
+// Files with backups from an earlier run, stopped part-way: a file left as
+// it was keeps its older backup under the backup's name, as on one thread;
+// a converted one has its new backup and the older one beside it.
+TEST(ParallelRewrite, FolderStoppedKeepsOlderBackupsInPlace) {
+  constexpr int kFiles = 50;
+  std::vector<std::string> texts;
+  for (int k = 0; k < kFiles; ++k) texts.push_back(SimaText({"small", "\r\n", 40, true}, 700u + static_cast<unsigned>(k)));
+  for (const int after : {2, 21, 60}) {
+    SCOPED_TRACE(after);
+    const RunTrace one = RunOn(texts, 1, true, kFiles + after, true, 0, true);
+    EXPECT_EQ(one.files[3 * (kFiles - 1) + 1], "older " + std::to_string(kFiles - 1));  // the last file not converted
+    EXPECT_EQ(one.files[3 * (kFiles - 1) + 2], "(none aside)");
+    ExpectSameRun(RunOn(texts, 8, true, kFiles + after, true, 0, true), one);
+  }
 }
 
 // A line too long for the reader ends the file's pass at that line, with the
