@@ -101,25 +101,30 @@ MeshPosition LatLon2MeshCode(double lat, double lon) {
   return m;
 }
 
-std::array<MeshPosition, 3> NeighbourMeshCodes(const MeshPosition& base) {
-  const MeshDigits d = Split(base);
+namespace {
+
+// A mesh's digits and those of the meshes east, north and north-east of it:
+// the four corners of the cell a point lies in.
+std::array<MeshDigits, 4> CornerDigits(const MeshDigits& d) {
   MeshDigits east = d;
   StepEast(east);
   MeshDigits north = d;
   StepNorth(north);
   MeshDigits northEast = east;
   StepNorth(northEast);
-  return {Compose(east), Compose(north), Compose(northEast)};
+  return {d, east, north, northEast};
+}
+
+}  // namespace
+
+std::array<MeshPosition, 3> NeighbourMeshCodes(const MeshPosition& base) {
+  const std::array<MeshDigits, 4> c = CornerDigits(Split(base));
+  return {Compose(c[1]), Compose(c[2]), Compose(c[3])};
 }
 
 std::array<MeshPlace, 4> CornerPlaces(const MeshDigits& d) {
-  MeshDigits east = d;
-  StepEast(east);
-  MeshDigits north = d;
-  StepNorth(north);
-  MeshDigits northEast = east;
-  StepNorth(northEast);
-  return {PlaceOfMeshDigits(d), PlaceOfMeshDigits(east), PlaceOfMeshDigits(north), PlaceOfMeshDigits(northEast)};
+  const std::array<MeshDigits, 4> c = CornerDigits(d);
+  return {PlaceOfMeshDigits(c[0]), PlaceOfMeshDigits(c[1]), PlaceOfMeshDigits(c[2]), PlaceOfMeshDigits(c[3])};
 }
 
 }  // namespace tenkova
