@@ -24,7 +24,11 @@ echo "40-windows: wine prefix ready ($(( $(date +%s) - start )) s)"
 cmake -S "$root" -B "$cross" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DTENKOVA_BUILD_APP=OFF
 cmake --build "$cross" -j "$jobs"
-ctest --test-dir "$cross" --output-on-failure -j "$jobs" --timeout 600
+# A test program under wine once in a while fails to start at all (no
+# output, gone in a few milliseconds; seen once in 441 tests, and passing
+# when run again): a test that fails is run once more, and fails the step
+# only when it fails again.
+ctest --test-dir "$cross" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2
 # The system's error texts once more as a Japanese Windows gives them: its
 # narrow functions would give them in CP932, with a line end.
 LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "${wine_run[@]}" "$cross/tests/platform/platform_tests.exe" \

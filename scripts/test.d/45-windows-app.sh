@@ -23,8 +23,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" > "$build.configure.log" 2>&1 \
   || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" -j "$jobs" --target tenkova tenkova-cli app_tests windows_tests tenkova-planted tenkova-planted-style tenkova-load-by-name
-ctest --test-dir "$build/tests/app" --output-on-failure -j "$jobs" --timeout 600
-ctest --test-dir "$build/tests/windows" --output-on-failure --timeout 600
+# A failed test runs once more, as in 40-windows.sh (a test program under
+# wine that once in a while fails to start at all).
+ctest --test-dir "$build/tests/app" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2
+ctest --test-dir "$build/tests/windows" --output-on-failure --timeout 600 --repeat until-pass:2
 # The window's drawing and layout, its runs on their own thread (stop,
 # closing during a run, the gathered messages), the question before a file
 # is converted again and 元に戻す (Ctrl+Z), and the results window once
