@@ -9,6 +9,18 @@
 
 namespace tenkova {
 
+namespace {
+
+// The file's data and what reading it back needs (its size), not its times:
+// the file's own fsync does the rest.
+void ForceData([[maybe_unused]] int descriptor) {
+#ifdef __linux__
+  ::fdatasync(descriptor);
+#endif
+}
+
+}  // namespace
+
 EarlySync::~EarlySync() { Finish(); }
 
 void EarlySync::Request([[maybe_unused]] std::FILE* file) {
@@ -54,11 +66,7 @@ void EarlySync::Work() {
     const int descriptor = waiting_.front();
     waiting_.erase(waiting_.begin());
     lock.unlock();
-#ifdef __linux__
-    // The data and what reading it back needs (its size), not the times:
-    // the file's own fsync does the rest.
-    ::fdatasync(descriptor);
-#endif
+    ForceData(descriptor);
     lock.lock();
     ++forced_;
   }

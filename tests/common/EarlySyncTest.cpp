@@ -16,6 +16,8 @@ namespace {
 
 using test::ScratchFolder;
 
+#ifdef __linux__
+
 // Waits (a few seconds at most) until early has forced `count` files.
 bool ForcedReaches(const EarlySync& early, int count) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -25,8 +27,6 @@ bool ForcedReaches(const EarlySync& early, int count) {
   }
   return true;
 }
-
-#ifdef __linux__
 
 TEST(EarlySync, ForcesARequestedFileOnItsThreadAndStartsAgainAfterFinish) {
   ScratchFolder folder;
