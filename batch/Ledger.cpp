@@ -1,6 +1,5 @@
 #include "batch/Ledger.h"
 
-#include <algorithm>
 #include <charconv>
 #include <new>
 #include <cstdio>
@@ -373,11 +372,9 @@ std::error_code Ledger::Append(const LedgerEntry& entry, const std::function<voi
   if (stamped.time.empty()) stamped.time = LocalTimeText();
   Waiting mine{LedgerLine(stamped) + '\n', entry.run, false, {}};
   std::unique_lock queue(queueMutex_);
-  for (const auto& [run, error] : failedRuns_) {
-    if (!entry.run.empty() && run == entry.run) {
-      if (queued) queued();
-      return error;
-    }
+  if (const std::error_code* failed = FailedRunError(entry.run)) {
+    if (queued) queued();
+    return *failed;
   }
   waiting_.push_back(&mine);
   if (queued) queued();
@@ -404,27 +401,31 @@ std::error_code Ledger::Append(const LedgerEntry& entry, const std::function<voi
     for (Waiting* waiting : taken) {
       waiting->error = error;
       waiting->done = true;
-      if (!error || waiting->run.empty()) continue;
-      const bool known = std::any_of(failedRuns_.begin(), failedRuns_.end(),
-                                     [&](const auto& failed) { return failed.first == waiting->run; });
-      if (!known) failedRuns_.emplace_back(waiting->run, error);
+      if (error && !waiting->run.empty() && !FailedRunError(waiting->run)) {
+        failedRuns_.emplace_back(waiting->run, error);
+      }
     }
     if (error) {  // the entries of those runs that came meanwhile fail too
       std::erase_if(waiting_, [&](Waiting* waiting) {
-        for (const auto& [run, why] : failedRuns_) {
-          if (!waiting->run.empty() && run == waiting->run) {
-            waiting->error = why;
-            waiting->done = true;
-            return true;
-          }
-        }
-        return false;
+        const std::error_code* failed = FailedRunError(waiting->run);
+        if (!failed) return false;
+        waiting->error = *failed;
+        waiting->done = true;
+        return true;
       });
     }
     writing_ = false;
     written_.notify_all();
   }
   return mine.error;
+}
+
+const std::error_code* Ledger::FailedRunError(const std::string& run) const {
+  if (run.empty()) return nullptr;
+  for (const auto& [failed, error] : failedRuns_) {
+    if (failed == run) return &error;
+  }
+  return nullptr;
 }
 
 std::error_code Ledger::WriteLines(std::string_view lines) {

@@ -115,11 +115,14 @@ class Ledger {
   struct Waiting;  // one Append's line, until it is written
   std::error_code MakeFolder() const;
   std::error_code Bound() const;
+  // Why a write of run's entries failed; none for a run without a name or
+  // whose writes all went well. Under queueMutex_.
+  const std::error_code* FailedRunError(const std::string& run) const;
 
   std::filesystem::path folder_;
   Limits limits_;
   mutable std::mutex mutex_;  // one operation of this object at a time (the lock file orders the rest)
-  std::mutex queueMutex_;     // guards waiting_ and writing_
+  std::mutex queueMutex_;     // guards waiting_, writing_ and failedRuns_
   std::condition_variable written_;
   std::vector<Waiting*> waiting_;  // lines not yet taken into a write, in the order they came
   bool writing_ = false;           // one Append writes the lines it took
