@@ -1,7 +1,7 @@
 #include "common/EarlySync.h"
 
 #include <algorithm>
-#include <system_error>
+#include <exception>
 
 #ifdef __linux__
 #include <unistd.h>
@@ -23,19 +23,22 @@ void ForceData([[maybe_unused]] int descriptor) {
 
 EarlySync::~EarlySync() { Finish(); }
 
-void EarlySync::Request([[maybe_unused]] std::FILE* file) {
+void EarlySync::Request([[maybe_unused]] std::FILE* file) noexcept {
 #ifdef __linux__
   const int descriptor = file ? ::fileno(file) : -1;
   if (descriptor < 0) return;  // not a file of the system's (a stream in memory)
   const std::lock_guard lock(mutex_);
   if (std::find(waiting_.begin(), waiting_.end(), descriptor) != waiting_.end()) return;
-  if (!thread_.joinable()) {
-    finishing_ = false;
-    try {
+  // Without memory or a thread the request is dropped: the file's own sync
+  // does it all.
+  try {
+    waiting_.reserve(waiting_.size() + 1);
+    if (!thread_.joinable()) {
+      finishing_ = false;
       thread_ = std::thread([this] { Work(); });
-    } catch (const std::system_error&) {
-      return;  // no thread: the file's own sync does it all
     }
+  } catch (const std::exception&) {
+    return;
   }
   waiting_.push_back(descriptor);
   changed_.notify_all();

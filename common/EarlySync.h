@@ -33,7 +33,8 @@ class EarlySync {
   // on the thread (started by the first request; none when it cannot be).
   // A file asked for again before its turn came is forced once. Flushes
   // nothing: the bytes still in the stream's buffer are the caller's.
-  void Request(std::FILE* file);
+  // Never throws: without memory or a thread the request is dropped.
+  void Request(std::FILE* file) noexcept;
   // Waits for the file being forced, if any, and drops those still waiting:
   // once it returns, no file given is touched again (call it before they
   // are closed). Ends the thread; later requests start it again.
