@@ -525,6 +525,11 @@ void frmMain::RunRequest() {
     ShowMessage(loaded.ok ? corrections.message : loaded.message);
     return;
   }
+  // The hash of the very bytes this load read (or the grid cache recorded
+  // for the file as it is now): the ledger need not read the file again,
+  // and a file changed since the last run is hashed as it is now, by the
+  // load that reads it anew.
+  request->chain.parameterHash = loaded.contentHash;
   for (std::size_t k = 0; k < grids.size(); ++k) {
     const CorrectionGrid& grid = engine_.Corrections()[k];
     request->chain.grids.push_back({grids[k], grid.HeaderText(), grid.CorrectsHeight()});
