@@ -548,7 +548,15 @@ void frmMain::RunRequest() {
 }
 
 void frmMain::StartRun(const ConversionRequest& request) {
+  // The last run's release is long over by now; its thread is joined here
+  // so that threads never pile up.
+  released_.Wait();
   run_ = std::make_unique<Run>(request);
+  // One large file gains: its former contents are freed beside the end of
+  // the run (the window keeping the records, showing the results) instead
+  // of inside the rename. A folder's small files are freed where they are
+  // replaced, as ever.
+  if (request.target == Target::OneFile) run_->files.ReleaseReplacedBehind(&released_);
   engineMessages_.gathering = &run_->messages;
   Run* run = run_.get();
   StartThread([this, run] {
