@@ -13,6 +13,7 @@
 // "window-work" there, on the same disk as a user's files would be.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -28,6 +29,7 @@
 #include "app/ElidedLabel.h"
 #include "app/SettingsStore.h"
 #include "app/frmMain.h"
+#include "batch/FileOperations.h"
 #include "common/CachePlatform.h"
 #include "common/Platform.h"
 
@@ -84,11 +86,22 @@ void BM_WindowOneFileRun(benchmark::State& state) {
     window.RunRequest();
     if (window.IsRunning()) loop.exec();
   };
+  // The copy synced (untimed), so that the run does not also write back
+  // what the copy left in the system's cache.
+  FileOperations files;
   const auto freshCopy = [&] {
     std::filesystem::remove(backup);
-    std::filesystem::copy_file(input, sim, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(sim);
+    if (files.Copy(input, sim)) return false;
+    std::FILE* copy = files.Open(sim, "rb+");
+    const bool synced = copy && !files.Sync(copy);
+    if (copy) files.Close(copy);
+    return synced;
   };
-  freshCopy();
+  if (!freshCopy()) {
+    state.SkipWithError("the file could not be copied");
+    return;
+  }
   runOnce();  // the grid cache made, the pages of the program and the file warm
   if (!std::filesystem::exists(backup)) {  // made only by a conversion
     state.SkipWithError("the window's run did not convert the file");
@@ -96,7 +109,7 @@ void BM_WindowOneFileRun(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    freshCopy();
+    if (!freshCopy()) state.SkipWithError("the file could not be copied");
     state.ResumeTiming();
     runOnce();
     state.PauseTiming();
