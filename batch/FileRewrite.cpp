@@ -11,6 +11,7 @@
 #include "batch/ChunkCount.h"
 #include "batch/RecordRewrite.h"
 #include "batch/RecordRows.h"
+#include "common/EarlySync.h"
 #include "common/LineReader.h"
 #include "common/Platform.h"
 
@@ -26,6 +27,11 @@ constexpr std::size_t kWriteBlock = 1 << 16;
 // writing both copies to the disk, so that their syncs at the end find
 // little left to do.
 constexpr std::size_t kWriteBackBlock = std::size_t{1} << 20;
+// Bytes of the converted copy after which both copies are forced to the
+// disk on a thread of their own (EarlySync): a large file's syncs at the
+// end then wait for the last few MiB only. A small file never reaches it
+// and is synced once, at its end.
+constexpr std::size_t kEarlySyncBlock = std::size_t{8} << 20;
 // Lines between two questions whether the run is to stop (a power of two):
 // often enough to stop within a fraction of a second, rarely enough to cost
 // nothing.
@@ -394,6 +400,9 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
 
   Temporary copy(files);       // the backup, beside the name
   Temporary converted(files);  // the new contents, beside the file
+  // Forces the two while they are written; declared after them, so that
+  // it is finished before they are closed on every way out.
+  EarlySync early;
   error = copy.Create(FolderOf(backup));
   if (!error) error = converted.Create(FolderOf(real));
   if (error) {
@@ -432,6 +441,7 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
     std::string buffer;
     buffer.reserve(2 * kWriteBlock);
     std::size_t unsynced = 0;
+    std::size_t unforced = 0;
     // Hands bytes of the converted contents to the system, in one write.
     auto write = [&](const char* bytes, std::size_t size) {
       if (convertedHash) convertedHash->Add(bytes, size);
@@ -443,7 +453,13 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
       if (unsynced >= kWriteBackBlock) {
         files.StartWriteBack(converted.file());
         if (keepingCopy) files.StartWriteBack(copy.file());
+        unforced += unsynced;
         unsynced = 0;
+        if (unforced >= kEarlySyncBlock) {
+          early.Request(converted.file());
+          if (keepingCopy) early.Request(copy.file());
+          unforced = 0;
+        }
       }
     };
     auto flush = [&]() {
@@ -573,6 +589,7 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
   // Complete and on the disk before it has its name; the converted file
   // likewise before it takes the file's name. A backup that will be deleted
   // needs no sync: it only stands by in case the file changes under us.
+  early.Finish();
   error = copy.Finish(before, true, keepBackup);
   if (!error) error = converted.Finish(before, false, true);
   if (error) {

@@ -17,6 +17,9 @@ constexpr std::size_t kMostSpent = kMostWaiting + 2;
 // Bytes written after which the system is asked to start writing them to
 // the disk.
 constexpr std::size_t kWriteBackSize = std::size_t{1} << 20;
+// And after which they are forced to the disk on a thread of their own
+// (EarlySync), so that a large report's sync finds the last few MiB only.
+constexpr std::size_t kEarlySyncSize = std::size_t{8} << 20;
 
 }  // namespace
 
@@ -38,7 +41,12 @@ void ReportWriter::Put(const RowBytes& bytes) {
   unsynced_ += bytes.Size();
   if (unsynced_ >= kWriteBackSize) {
     StartWriteBack(file_);
+    unforced_ += unsynced_;
     unsynced_ = 0;
+    if (unforced_ >= kEarlySyncSize) {
+      early_.Request(file_);
+      unforced_ = 0;
+    }
   }
 }
 
@@ -93,6 +101,7 @@ bool ReportWriter::Finish() {
     changed_.notify_all();
     thread_.join();
   }
+  early_.Finish();
   finished_ = true;
   return !failed_;
 }

@@ -3,7 +3,8 @@
 // thread making the rows never waits for the system: buffers are handed
 // over whole (swapped, not copied) and written in the order given, and
 // every MiB written the system is asked to start putting them on the disk,
-// so that the sync before the report takes its name finds little left. At
+// so that the sync before the report takes its name finds little left (every
+// few MiB they are forced there too, beside the writing: EarlySync). At
 // most a few buffers wait at a time: rows made faster than the disk takes
 // them hold their maker back rather than fill the memory. Where no thread
 // can be started the bytes are written on the caller's thread.
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "batch/RowBytes.h"
+#include "common/EarlySync.h"
 
 namespace tenkova {
 
@@ -52,6 +54,8 @@ class ReportWriter {
   // once it has ended.
   bool failed_ = false;
   std::size_t unsynced_ = 0;  // bytes written since the disk was last asked to start on them
+  std::size_t unforced_ = 0;  // and since they were last forced there
+  EarlySync early_;
   std::thread thread_;
 };
 

@@ -303,6 +303,21 @@ TEST(ParallelRewrite, OneFileIsTheSameOnAnyNumberOfThreads) {
   }
 }
 
+// A file large enough that its two copies and the report are forced to the
+// disk while they are still being written (every 8 MiB, on a thread of their
+// own): the same bytes, report and counts on one thread and on several, and
+// nothing left behind.
+TEST(ParallelRewrite, LargeFileForcedToTheDiskWhileWrittenIsTheSameOnAnyNumberOfThreads) {
+  const FileCase large{"large", "\r\n", 260000, true};
+  const std::vector<std::string> texts{SimaText(large, 29)};
+  ASSERT_GT(texts[0].size(), std::size_t{9} << 20);
+  const RunTrace one = RunOn(texts, 1, false, 0, true);
+  EXPECT_GT(one.report.size(), std::size_t{9} << 20);
+  EXPECT_NE(one.files[0], texts[0]);
+  EXPECT_EQ(one.files[1], texts[0]);  // the backup
+  ExpectSameRun(RunOn(texts, 4, false, 0, true), one);
+}
+
 // A full disk under the converted contents: the run ends at the same line
 // with the same report rows, message and counts, whichever write fails (the
 // first, others inside the first block of lines, after it and in a later
