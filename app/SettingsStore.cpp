@@ -22,9 +22,9 @@ SettingsStore::~SettingsStore() = default;
 SavedSettings SettingsStore::Load() const { return DecodeSettings(StoredText()); }
 
 // Every run stores its choices, mostly the same as the run before. Writing
-// is a new file synced and renamed into place, tens of milliseconds on a
-// busy disk at the start of every run, so the same value is not written
-// again. What another copy of the program stored meanwhile is read in first
+// the INI file of Linux is a new file synced and renamed into place, tens of
+// milliseconds on a busy disk at the start of every run, so the same value
+// is not written again. What another copy of the program stored meanwhile is read in first
 // (sync), so that the last run's choices are the ones kept.
 void SettingsStore::Store(const SavedSettings& settings) {
   const QString text = EncodeSettings(settings);
