@@ -24,7 +24,8 @@ class SettingsStore {
 
   // The stored choices, or the defaults when nothing (or an empty text) is stored.
   SavedSettings Load() const;
-  // Replaces the stored value.
+  // Replaces the stored value; the value stored already is not written
+  // again (the store is read anew first, for another program's value).
   void Store(const SavedSettings& settings);
   // The stored text as it is ("" when none).
   QString StoredText() const;
@@ -33,6 +34,7 @@ class SettingsStore {
   // under a key of their own ("kelvast/CorrectionGrids"), apart from the
   // Settings text.
   QStringList CorrectionGrids() const;
+  // Replaces the stored list (empty: none), like Store.
   void StoreCorrectionGrids(const QStringList& paths);
 
  private:

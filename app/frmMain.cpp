@@ -525,6 +525,11 @@ void frmMain::RunRequest() {
     ShowMessage(loaded.ok ? corrections.message : loaded.message);
     return;
   }
+  // The hash of the very bytes this load read (or the grid cache recorded
+  // for the file as it is now): the ledger need not read the file again,
+  // and a file changed since the last run is hashed as it is now, by the
+  // load that reads it anew.
+  request->chain.parameterHash = loaded.contentHash;
   for (std::size_t k = 0; k < grids.size(); ++k) {
     const CorrectionGrid& grid = engine_.Corrections()[k];
     request->chain.grids.push_back({grids[k], grid.HeaderText(), grid.CorrectsHeight()});
@@ -543,7 +548,15 @@ void frmMain::RunRequest() {
 }
 
 void frmMain::StartRun(const ConversionRequest& request) {
+  // The last run's release is long over by now; its thread is joined here
+  // so that threads never pile up.
+  released_.Wait();
   run_ = std::make_unique<Run>(request);
+  // One large file gains: its former contents are freed beside the end of
+  // the run (the window keeping the records, showing the results) instead
+  // of inside the rename. A folder's small files are freed where they are
+  // replaced, as ever.
+  if (request.target == Target::OneFile) run_->files.ReleaseReplacedBehind(&released_);
   engineMessages_.gathering = &run_->messages;
   Run* run = run_.get();
   StartThread([this, run] {

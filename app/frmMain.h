@@ -28,6 +28,7 @@
 
 #include "app/Dialogs.h"
 #include "app/SettingsStore.h"
+#include "batch/BackgroundRelease.h"
 #include "batch/ConversionGuard.h"
 #include "batch/GatheredMessages.h"
 #include "batch/Ledger.h"
@@ -165,6 +166,11 @@ class frmMain : public QMainWindow, public RunDisplay, public RequestPrompt, pub
   std::unique_ptr<Ledger> ledger_;  // null without a ledger folder
   std::string undoRun_;             // the run Ctrl+Z takes back; empty when there is none
 
+  // The former contents of the file a one-file run replaced, freed on a
+  // thread of its own while the window goes on; the next run and the
+  // window's end wait for it (declared before run_: it outlives the runs
+  // that use it).
+  BackgroundRelease released_;
   std::unique_ptr<Run> run_;
   std::atomic<bool> stopRequested_{false};
   bool closeAfterRun_ = false;

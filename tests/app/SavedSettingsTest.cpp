@@ -83,5 +83,66 @@ TEST(SettingsStore, KeepsOneValueUnderSectionKelvastKeySettings) {
   EXPECT_TRUE(ini.contains("Settings=")) << ini.constData();
 }
 
+QByteArray Contents(const QString& file) {
+  QFile raw(file);
+  return raw.open(QIODevice::ReadOnly) ? raw.readAll() : QByteArray();
+}
+
+void Append(const QString& file, const QByteArray& bytes) {
+  QFile raw(file);
+  ASSERT_TRUE(raw.open(QIODevice::Append));
+  raw.write(bytes);
+}
+
+// Every run stores its choices: the value and the list stored already are
+// not written again (a line written by hand into the file survives, where a
+// write would drop it), a new one is, and one stored meanwhile by another
+// copy of the program is replaced by this run's even when it equals what
+// this store wrote last.
+TEST(SettingsStore, WritesOnlyWhatDiffersFromTheStoredValueAsTheFileHoldsIt) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("store.ini"));
+  const SavedSettings tokyo = Settings(9, 3, 1, 1, QStringLiteral("/データ/東京.par"));
+  const SavedSettings sapporo = Settings(12, 5, 0, 0, QStringLiteral("/データ/札幌.par"));
+  const QStringList grids = {QStringLiteral("/g/a.gsi"), QStringLiteral("/g/b.gsi")};
+  const QByteArray mark = "; written by hand\n";
+  SettingsStore store(file);
+  store.Store(tokyo);
+  store.StoreCorrectionGrids(grids);
+  Append(file, mark);
+
+  store.Store(tokyo);
+  store.StoreCorrectionGrids(grids);
+  EXPECT_TRUE(Contents(file).contains(mark)) << Contents(file).constData();
+
+  store.StoreCorrectionGrids({grids[1], grids[0]});  // another order is another list
+  EXPECT_FALSE(Contents(file).contains(mark));
+  EXPECT_EQ(SettingsStore(file).CorrectionGrids(), QStringList({grids[1], grids[0]}));
+  Append(file, mark);
+  store.StoreCorrectionGrids({});
+  EXPECT_FALSE(Contents(file).contains(mark));
+  EXPECT_TRUE(SettingsStore(file).CorrectionGrids().isEmpty());
+  Append(file, mark);
+  store.StoreCorrectionGrids({});  // none stored already
+  EXPECT_TRUE(Contents(file).contains(mark));
+
+  // Another copy of the program stores its choices (its file put in place
+  // of this one, as its own write does).
+  const QString otherFile = folder.filePath(QStringLiteral("other.ini"));
+  {
+    SettingsStore other(otherFile);
+    other.Store(sapporo);
+    other.StoreCorrectionGrids(grids);
+  }
+  ASSERT_TRUE(QFile::remove(file));
+  ASSERT_TRUE(QFile::copy(otherFile, file));
+  ASSERT_EQ(SettingsStore(otherFile).Load(), sapporo);
+  store.Store(tokyo);
+  store.StoreCorrectionGrids({});
+  SettingsStore reopened(file);
+  EXPECT_EQ(reopened.Load(), tokyo);
+  EXPECT_TRUE(reopened.CorrectionGrids().isEmpty());
+}
+
 }  // namespace
 }  // namespace tenkova

@@ -5,6 +5,9 @@
 // files byte for byte, refusing those changed since.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
@@ -24,6 +27,7 @@
 #include "batch/FolderLocks.h"
 #include "batch/Ledger.h"
 #include "batch/Restore.h"
+#include "common/ContentHash.h"
 #include "common/Platform.h"
 #include "common/SafeFile.h"
 
@@ -503,6 +507,70 @@ TEST_F(WindowLedger, CtrlZPutsTheFilesBackOnTheRunsThreadWithTheChoicesLocked) {
   EXPECT_FALSE(t.window().isVisible());  // closed once they were back
   EXPECT_TRUE(t.Bar("pbrAllStatus")->isHidden());
   EXPECT_EQ(t.window().cursor().shape(), Qt::ArrowCursor);
+}
+
+// The entry of each run names the parameter file by the hash of the bytes
+// the run converted with, the hash the window's load of the file took (from
+// the text, or recorded in the grid cache): the file's own hash, also after
+// the file changed between two runs, and also when the change kept its size
+// and its time (the file's change time tells it from the cached one).
+TEST_F(WindowLedger, EachEntryHasTheHashOfTheParameterFileAsTheRunLoadedIt) {
+  struct Case {
+    const char* name;
+    bool sizeAndTimeKept;  // else the last line is removed and the time moves on
+  };
+  const Case cases[] = {
+      {"a value changed, size and time kept", true},
+      {"the last line removed", false},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++k;
+    const QString par = t.CopyFixture(QStringLiteral("tokyo-block.par"), QStringLiteral("変換 %1.par").arg(k));
+    const std::filesystem::path parPath = PathFromUtf8(par.toStdString());
+    // Settled an hour ago: its grid cache is trusted by the file's identity
+    // alone, without hashing the file again.
+    const auto settled = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(parPath, settled);
+    const std::optional<Hash128> before = HashFile(parPath);
+    ASSERT_TRUE(before);
+    t.SetPath(0, par);
+    std::vector<std::filesystem::path> sims;
+    const auto runOnNewFile = [&](const char* role) {
+      const QString sim = t.CopyFixture(QStringLiteral("points.sim"), QStringLiteral("%1 %2.sim").arg(role).arg(k));
+      sims.push_back(PathFromUtf8(sim.toStdString()));
+      RunOneFile(sim);
+      ASSERT_NE(ReadBytes(sim), original);
+    };
+    runOnNewFile("first");   // the text read, the grid cache written
+    runOnNewFile("cached");  // the grid from its cache
+
+    QByteArray changed = ReadBytes(par);
+    if (c.sizeAndTimeKept) {
+      ASSERT_EQ(changed.count("11.57600"), 1);
+      changed.replace("11.57600", "11.57700");
+    } else {
+      changed.chop(changed.size() - changed.lastIndexOf("\r\n", changed.size() - 3) - 2);
+    }
+    WriteFile(par, changed);
+    if (c.sizeAndTimeKept) std::filesystem::last_write_time(parPath, settled);
+    const std::optional<Hash128> after = HashFile(parPath);
+    ASSERT_TRUE(after);
+    ASSERT_NE(HashText(*after), HashText(*before));
+    runOnNewFile("changed");
+
+    const LedgerContents contents = Ledger(t.LedgerFolder()).Read();
+    ASSERT_GE(contents.entries.size(), 3u);
+    const std::vector<LedgerEntry> last(contents.entries.end() - 3, contents.entries.end());
+    const Hash128 expected[] = {*before, *before, *after};
+    for (std::size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(last[i].file.filename(), sims[i].filename());
+      EXPECT_EQ(last[i].parameterFile.filename(), parPath.filename());
+      EXPECT_EQ(HashText(last[i].parameterHash), HashText(expected[i]));
+    }
+  }
 }
 
 // A ledger that cannot be used does not stop a run: the run says so once
