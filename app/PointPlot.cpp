@@ -67,12 +67,22 @@ PointPlot::PointPlot(QWidget* parent) : QWidget(parent) {
 QSize PointPlot::sizeHint() const { return {420, 420}; }
 QSize PointPlot::minimumSizeHint() const { return {200, 200}; }
 
+// Each record's X and Y are read once: the plotted ones kept as doubles
+// while the extent is found, then placed by their drawing order (counted
+// first) relative to its lower left corner.
 void PointPlot::SetPoints(const RunRecords* records, const std::vector<std::uint32_t>& indexes) {
   points_.clear();
   std::fill(std::begin(counts_), std::end(counts_), 0);
   double minNorth = std::numeric_limits<double>::infinity(), minEast = minNorth;
   double maxNorth = -minNorth, maxEast = -minNorth;
   if (records) {
+    struct Read {
+      double north;
+      double east;
+      std::uint32_t record;
+    };
+    std::vector<Read> read;
+    read.reserve(indexes.size());
     for (std::uint32_t i : indexes) {
       const double north = records->XBefore(i);
       const double east = records->YBefore(i);
@@ -81,22 +91,26 @@ void PointPlot::SetPoints(const RunRecords* records, const std::vector<std::uint
       maxNorth = std::max(maxNorth, north);
       minEast = std::min(minEast, east);
       maxEast = std::max(maxEast, east);
+      read.push_back(Read{north, east, i});
+      ++counts_[static_cast<int>(records->Outcome(i))];
     }
     originNorth_ = std::isfinite(minNorth) ? minNorth : 0;
     originEast_ = std::isfinite(minEast) ? minEast : 0;
     extentNorth_ = std::isfinite(minNorth) ? maxNorth - minNorth : 0;
     extentEast_ = std::isfinite(minEast) ? maxEast - minEast : 0;
-    points_.reserve(indexes.size());
+    // Where each outcome's points begin, in the drawing order; within an
+    // outcome the points keep the order of indexes.
+    std::size_t next[kRecordOutcomes] = {};
+    std::size_t start = 0;
     for (RecordOutcome outcome : kDrawOrder) {
-      for (std::uint32_t i : indexes) {
-        if (records->Outcome(i) != outcome) continue;
-        const double north = records->XBefore(i);
-        const double east = records->YBefore(i);
-        if (!std::isfinite(north) || !std::isfinite(east)) continue;
-        points_.push_back(Point{static_cast<float>(north - originNorth_), static_cast<float>(east - originEast_), i,
-                                outcome});
-        ++counts_[static_cast<int>(outcome)];
-      }
+      next[static_cast<int>(outcome)] = start;
+      start += static_cast<std::size_t>(counts_[static_cast<int>(outcome)]);
+    }
+    points_.resize(read.size());
+    for (const Read& r : read) {
+      const RecordOutcome outcome = records->Outcome(r.record);
+      points_[next[static_cast<int>(outcome)]++] =
+          Point{static_cast<float>(r.north - originNorth_), static_cast<float>(r.east - originEast_), r.record, outcome};
     }
   }
   points_.shrink_to_fit();
@@ -151,13 +165,19 @@ void PointPlot::Render() {
   const Frame frame = Layout();
   const int w = image_.width();
   const int h = image_.height();
+  QRgb colours[kRecordOutcomes];
+  for (int k = 0; k < kRecordOutcomes; ++k) colours[k] = MethodColour(static_cast<RecordOutcome>(k)).rgb();
+  // The lines fetched once (scanLine checks that the image is not shared
+  // on every call).
+  uchar* const bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
   for (const Point& point : points_) {
     const QPointF p = Pixel(point, frame);
     const int x0 = static_cast<int>(std::lround(p.x())) - kDot / 2;
     const int y0 = static_cast<int>(std::lround(p.y())) - kDot / 2;
-    const QRgb colour = MethodColour(point.outcome).rgb();
+    const QRgb colour = colours[static_cast<int>(point.outcome)];
     for (int y = std::max(0, y0); y < std::min(h, y0 + kDot); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+      auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
       for (int x = std::max(0, x0); x < std::min(w, x0 + kDot); ++x) line[x] = colour;
     }
   }

@@ -128,6 +128,51 @@ TEST_F(Results, ThePlotShowsThePointsAndAClickSelectsTheRow) {
   EXPECT_EQ(plot.Selected(), std::optional<std::size_t>(1));
 }
 
+// Points on the same spot: those needing attention are drawn over the
+// others whatever their order in the run, and among one outcome the later
+// record is on top; the colour drawn and the point a click picks agree.
+TEST(PointPlotOrder, TheAttentionPointsAreDrawnOnTop) {
+  const std::filesystem::path file = "a.sim";
+  struct Case {
+    const char* x;
+    const char* y;
+    RecordOutcome outcome;
+  };
+  const Case cases[] = {
+      {"100.0", "200.0", RecordOutcome::Grid},      // 0: under everything at the spot
+      {"100.0", "200.0", RecordOutcome::Fallback},  // 1: under 2, the later fallback
+      {"100.0", "200.0", RecordOutcome::Fallback},  // 2: on top at the spot
+      {"100.0", "200.0", RecordOutcome::Grid},      // 3: a later grid point stays under the fallbacks
+      {"0.0", "0.0", RecordOutcome::Failed},        // 4
+      {"50.0", "100.0", RecordOutcome::Grid},       // 5
+      {"abc", "1.0", RecordOutcome::Unchanged},     // 6: no position, not plotted
+  };
+  RunRecords records;
+  int line = 1;
+  for (const Case& c : cases) {
+    records.OnRecord(RecordEvent{file, ++line, "1", "P", c.x, c.y, 0, 0, 0, 0, c.outcome, ConversionMethod::Grid, {}, {}, {}});
+  }
+  std::vector<std::uint32_t> all(records.Size());
+  for (std::uint32_t i = 0; i < all.size(); ++i) all[i] = i;
+  PointPlot plot;
+  plot.resize(300, 300);
+  plot.SetPoints(&records, all);
+  EXPECT_EQ(plot.PlottedCount(), 6u);
+  EXPECT_FALSE(plot.PixelOf(6).has_value());
+  std::optional<std::size_t> clicked;
+  QObject::connect(&plot, &PointPlot::PointClicked, [&clicked](std::size_t record) { clicked = record; });
+
+  const QImage image = plot.grab().toImage();
+  const std::pair<std::size_t, std::size_t> spots[] = {{0, 2}, {4, 4}, {5, 5}};  // a record's spot, the one on top
+  for (const auto& [record, top] : spots) {
+    const QPoint at = plot.PixelOf(record)->toPoint();
+    EXPECT_EQ(image.pixel(at), MethodColour(cases[top].outcome).rgb()) << record;
+    clicked.reset();
+    QTest::mouseClick(&plot, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(clicked, std::optional<std::size_t>(top)) << record;
+  }
+}
+
 #ifdef TENKOVA_CLI_PATH
 TEST_F(Results, TheSavedCsvIsTheReportOfTheCommandLineByteForByte) {
   t.Run();
