@@ -4,11 +4,15 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "app/RecordTableModel.h"
+#include "common/Platform.h"
 
 namespace tenkova {
 
@@ -67,32 +71,88 @@ PointPlot::PointPlot(QWidget* parent) : QWidget(parent) {
 QSize PointPlot::sizeHint() const { return {420, 420}; }
 QSize PointPlot::minimumSizeHint() const { return {200, 200}; }
 
-// Each record's X and Y are read once: the plotted ones kept as doubles
-// while the extent is found, then placed by their drawing order (counted
-// first) relative to its lower left corner.
-void PointPlot::SetPoints(const RunRecords* records, const std::vector<std::uint32_t>& indexes) {
-  points_.clear();
-  std::fill(std::begin(counts_), std::end(counts_), 0);
+namespace {
+
+// The plotted records of one share of the indexes: read into read[begin,
+// begin + kept), in the order of the indexes, with their extent and counts.
+struct ReadShare {
+  struct Read {
+    double north;
+    double east;
+    std::uint32_t record;
+    RecordOutcome outcome;
+  };
+  std::size_t begin = 0, end = 0, kept = 0;
   double minNorth = std::numeric_limits<double>::infinity(), minEast = minNorth;
   double maxNorth = -minNorth, maxEast = -minNorth;
-  if (records) {
-    struct Read {
-      double north;
-      double east;
-      std::uint32_t record;
-    };
-    std::vector<Read> read;
-    read.reserve(indexes.size());
-    for (std::uint32_t i : indexes) {
-      const double north = records->XBefore(i);
-      const double east = records->YBefore(i);
+  std::int64_t counts[kRecordOutcomes] = {};
+
+  void ReadFrom(const RunRecords& records, const std::vector<std::uint32_t>& indexes, Read* read) {
+    for (std::size_t k = begin; k < end; ++k) {
+      const std::uint32_t i = indexes[k];
+      const double north = records.XBefore(i);
+      const double east = records.YBefore(i);
       if (!std::isfinite(north) || !std::isfinite(east)) continue;
       minNorth = std::min(minNorth, north);
       maxNorth = std::max(maxNorth, north);
       minEast = std::min(minEast, east);
       maxEast = std::max(maxEast, east);
-      read.push_back(Read{north, east, i});
-      ++counts_[static_cast<int>(records->Outcome(i))];
+      const RecordOutcome outcome = records.Outcome(i);
+      read[begin + kept++] = Read{north, east, i, outcome};
+      ++counts[static_cast<int>(outcome)];
+    }
+  }
+};
+
+// Below this many records one thread reads them all.
+constexpr std::size_t kRecordsAShare = 131072;
+
+}  // namespace
+
+// Each record's X and Y are read once, a share of the records on each core
+// for a large run (reading a million numbers from their texts is most of
+// the plot's cost): the plotted ones kept as doubles while the extent is
+// found, then placed by their drawing order (counted first) relative to its
+// lower left corner. Minimum, maximum and counts do not depend on how the
+// records are shared out, so the plot is the same on any number of cores.
+void PointPlot::SetPoints(const RunRecords* records, const std::vector<std::uint32_t>& indexes) {
+  points_.clear();
+  std::fill(std::begin(counts_), std::end(counts_), 0);
+  if (records) {
+    const std::size_t n = indexes.size();
+    const std::size_t shares =
+        std::clamp<std::size_t>(n / kRecordsAShare, 1, static_cast<std::size_t>(std::max(1, UsableCores())));
+    // Not cleared first: each share writes what it keeps before it is read.
+    const std::unique_ptr<ReadShare::Read[]> buffer = std::make_unique_for_overwrite<ReadShare::Read[]>(n);
+    ReadShare::Read* const read = buffer.get();
+    std::vector<ReadShare> share(shares);
+    for (std::size_t s = 0; s < shares; ++s) {
+      share[s].begin = n * s / shares;
+      share[s].end = n * (s + 1) / shares;
+    }
+    {
+      std::vector<std::jthread> threads;
+      std::size_t s = 1;
+      try {
+        for (; s < shares; ++s) {
+          threads.emplace_back([&, s] { share[s].ReadFrom(*records, indexes, read); });
+        }
+      } catch (const std::system_error&) {
+        // No thread to be had: the shares not started are read here.
+      }
+      share[0].ReadFrom(*records, indexes, read);
+      for (std::size_t rest = s; rest < shares; ++rest) share[rest].ReadFrom(*records, indexes, read);
+    }  // the threads joined
+    double minNorth = std::numeric_limits<double>::infinity(), minEast = minNorth;
+    double maxNorth = -minNorth, maxEast = -minNorth;
+    std::size_t plotted = 0;
+    for (const ReadShare& r : share) {
+      minNorth = std::min(minNorth, r.minNorth);
+      maxNorth = std::max(maxNorth, r.maxNorth);
+      minEast = std::min(minEast, r.minEast);
+      maxEast = std::max(maxEast, r.maxEast);
+      for (int k = 0; k < kRecordOutcomes; ++k) counts_[k] += r.counts[k];
+      plotted += r.kept;
     }
     originNorth_ = std::isfinite(minNorth) ? minNorth : 0;
     originEast_ = std::isfinite(minEast) ? minEast : 0;
@@ -106,11 +166,14 @@ void PointPlot::SetPoints(const RunRecords* records, const std::vector<std::uint
       next[static_cast<int>(outcome)] = start;
       start += static_cast<std::size_t>(counts_[static_cast<int>(outcome)]);
     }
-    points_.resize(read.size());
-    for (const Read& r : read) {
-      const RecordOutcome outcome = records->Outcome(r.record);
-      points_[next[static_cast<int>(outcome)]++] =
-          Point{static_cast<float>(r.north - originNorth_), static_cast<float>(r.east - originEast_), r.record, outcome};
+    points_.resize(plotted);
+    for (const ReadShare& r : share) {
+      for (std::size_t k = r.begin; k < r.begin + r.kept; ++k) {
+        const ReadShare::Read& p = read[k];
+        points_[next[static_cast<int>(p.outcome)]++] = Point{static_cast<float>(p.north - originNorth_),
+                                                             static_cast<float>(p.east - originEast_), p.record,
+                                                             p.outcome};
+      }
     }
   }
   points_.shrink_to_fit();

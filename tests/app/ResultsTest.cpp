@@ -173,6 +173,49 @@ TEST(PointPlotOrder, TheAttentionPointsAreDrawnOnTop) {
   }
 }
 
+// A run large enough that its records are read on several cores: every
+// record with a position is plotted once, the extent comes from the last
+// share as well as the first, and the drawing order across the shares is
+// the run's, as on one core.
+TEST(PointPlotOrder, ALargeRunIsPlottedAsOnOneCore) {
+  const std::filesystem::path file = "a.sim";
+  constexpr std::uint32_t kCount = 400000;
+  constexpr std::uint32_t kLate = kCount - 1;  // a grid point at the spot, in the last share
+  constexpr std::uint32_t kTop = kCount / 2;   // the last fallback at the spot
+  RunRecords records;
+  for (std::uint32_t i = 0; i < kCount; ++i) {
+    std::string x = std::to_string(i % 500) + ".5";
+    std::string y = std::to_string(i / 500) + ".25";
+    RecordOutcome outcome = RecordOutcome::Grid;
+    if (i == 7 || i == kTop) outcome = RecordOutcome::Fallback;
+    if (i == 7 || i == kTop || i == kLate) x = "-100.0", y = "-200.0";  // the spot, south-west of every other point
+    if (i == 3 || i == kCount / 4 || i == kLate - 1) x = "abc";          // not plotted
+    if (i == kLate - 2) x = "9000.0", y = "9000.0";                       // the north-east corner, in the last share
+    records.OnRecord(RecordEvent{file, static_cast<std::int32_t>(i + 2), "1", "P", x, y, 0, 0, 0, 0, outcome,
+                                 ConversionMethod::Grid, {}, {}, {}});
+  }
+  std::vector<std::uint32_t> all(records.Size());
+  for (std::uint32_t i = 0; i < all.size(); ++i) all[i] = i;
+  PointPlot plot;
+  plot.resize(300, 300);
+  plot.SetPoints(&records, all);
+  EXPECT_EQ(plot.PlottedCount(), kCount - 3);
+  EXPECT_FALSE(plot.PixelOf(kCount / 4).has_value());
+  // The spot at the lower left corner of the points, the corner at the upper right.
+  const QPointF spot = *plot.PixelOf(kLate);
+  const QPointF corner = *plot.PixelOf(kLate - 2);
+  EXPECT_TRUE(plot.rect().contains(spot.toPoint()));
+  EXPECT_TRUE(plot.rect().contains(corner.toPoint()));
+  for (std::uint32_t i : {0u, 499u, 500u * 799u, kCount - 4}) {
+    const QPointF p = *plot.PixelOf(i);
+    EXPECT_TRUE(spot.x() < p.x() && p.x() < corner.x() && corner.y() < p.y() && p.y() < spot.y()) << i;
+  }
+  std::optional<std::size_t> clicked;
+  QObject::connect(&plot, &PointPlot::PointClicked, [&clicked](std::size_t record) { clicked = record; });
+  QTest::mouseClick(&plot, Qt::LeftButton, Qt::NoModifier, spot.toPoint());
+  EXPECT_EQ(clicked, std::optional<std::size_t>(kTop));
+}
+
 #ifdef TENKOVA_CLI_PATH
 TEST_F(Results, TheSavedCsvIsTheReportOfTheCommandLineByteForByte) {
   t.Run();
