@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -337,6 +338,13 @@ TEST_F(Results, ACleanRunOpensNothingButTheMenuEntryAndTheEndBoxButtonDo) {
   ASSERT_NE(t.window().Results(), nullptr);
   EXPECT_TRUE(t.window().Results()->isVisible());
   EXPECT_EQ(t.window().Results()->Model()->rowCount(), 1);
+  // The plot and the counts too, filled as the window was shown.
+  EXPECT_EQ(t.window().Results()->Plot()->PlottedCount(), 1u);
+  EXPECT_TRUE(t.window()
+                  .Results()
+                  ->findChild<QLabel*>(QStringLiteral("lblSummary"))
+                  ->text()
+                  .startsWith(QStringLiteral("1 本のﾌｧｲﾙ、1 点: ")));
   t.window().Results()->close();
 
   // A run with something to say: "結果を表示" in its end box opens them too.
