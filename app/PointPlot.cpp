@@ -4,11 +4,15 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "app/RecordTableModel.h"
+#include "common/Platform.h"
 
 namespace tenkova {
 
@@ -67,35 +71,108 @@ PointPlot::PointPlot(QWidget* parent) : QWidget(parent) {
 QSize PointPlot::sizeHint() const { return {420, 420}; }
 QSize PointPlot::minimumSizeHint() const { return {200, 200}; }
 
-void PointPlot::SetPoints(const RunRecords* records, const std::vector<std::uint32_t>& indexes) {
-  points_.clear();
-  std::fill(std::begin(counts_), std::end(counts_), 0);
+namespace {
+
+// The plotted records of one share of the indexes: read into read[begin,
+// begin + kept), in the order of the indexes, with their extent and counts.
+struct ReadShare {
+  struct Read {
+    double north;
+    double east;
+    std::uint32_t record;
+    RecordOutcome outcome;
+  };
+  std::size_t begin = 0, end = 0, kept = 0;
   double minNorth = std::numeric_limits<double>::infinity(), minEast = minNorth;
   double maxNorth = -minNorth, maxEast = -minNorth;
-  if (records) {
-    for (std::uint32_t i : indexes) {
-      const double north = records->XBefore(i);
-      const double east = records->YBefore(i);
+  std::int64_t counts[kRecordOutcomes] = {};
+
+  void ReadFrom(const RunRecords& records, const std::vector<std::uint32_t>& indexes, Read* read) {
+    for (std::size_t k = begin; k < end; ++k) {
+      const std::uint32_t i = indexes[k];
+      const double north = records.XBefore(i);
+      const double east = records.YBefore(i);
       if (!std::isfinite(north) || !std::isfinite(east)) continue;
       minNorth = std::min(minNorth, north);
       maxNorth = std::max(maxNorth, north);
       minEast = std::min(minEast, east);
       maxEast = std::max(maxEast, east);
+      const RecordOutcome outcome = records.Outcome(i);
+      read[begin + kept++] = Read{north, east, i, outcome};
+      ++counts[static_cast<int>(outcome)];
+    }
+  }
+};
+
+// Below this many records one thread reads them all.
+constexpr std::size_t kRecordsAShare = 131072;
+
+}  // namespace
+
+// Each record's X and Y are read once, a share of the records on each core
+// for a large run (reading a million numbers from their texts is most of
+// the plot's cost): the plotted ones kept as doubles while the extent is
+// found, then placed by their drawing order (counted first) relative to its
+// lower left corner. Minimum, maximum and counts do not depend on how the
+// records are shared out, so the plot is the same on any number of cores.
+void PointPlot::SetPoints(const RunRecords* records, const std::vector<std::uint32_t>& indexes) {
+  points_.clear();
+  std::fill(std::begin(counts_), std::end(counts_), 0);
+  if (records) {
+    const std::size_t n = indexes.size();
+    const std::size_t shares =
+        std::clamp<std::size_t>(n / kRecordsAShare, 1, static_cast<std::size_t>(std::max(1, UsableCores())));
+    // Not cleared first: each share writes what it keeps before it is read.
+    const std::unique_ptr<ReadShare::Read[]> buffer = std::make_unique_for_overwrite<ReadShare::Read[]>(n);
+    ReadShare::Read* const read = buffer.get();
+    std::vector<ReadShare> share(shares);
+    for (std::size_t s = 0; s < shares; ++s) {
+      share[s].begin = n * s / shares;
+      share[s].end = n * (s + 1) / shares;
+    }
+    {
+      std::vector<std::jthread> threads;
+      std::size_t s = 1;
+      try {
+        for (; s < shares; ++s) {
+          threads.emplace_back([&, s] { share[s].ReadFrom(*records, indexes, read); });
+        }
+      } catch (const std::system_error&) {
+        // No thread to be had: the shares not started are read here.
+      }
+      share[0].ReadFrom(*records, indexes, read);
+      for (std::size_t rest = s; rest < shares; ++rest) share[rest].ReadFrom(*records, indexes, read);
+    }  // the threads joined
+    double minNorth = std::numeric_limits<double>::infinity(), minEast = minNorth;
+    double maxNorth = -minNorth, maxEast = -minNorth;
+    std::size_t plotted = 0;
+    for (const ReadShare& r : share) {
+      minNorth = std::min(minNorth, r.minNorth);
+      maxNorth = std::max(maxNorth, r.maxNorth);
+      minEast = std::min(minEast, r.minEast);
+      maxEast = std::max(maxEast, r.maxEast);
+      for (int k = 0; k < kRecordOutcomes; ++k) counts_[k] += r.counts[k];
+      plotted += r.kept;
     }
     originNorth_ = std::isfinite(minNorth) ? minNorth : 0;
     originEast_ = std::isfinite(minEast) ? minEast : 0;
     extentNorth_ = std::isfinite(minNorth) ? maxNorth - minNorth : 0;
     extentEast_ = std::isfinite(minEast) ? maxEast - minEast : 0;
-    points_.reserve(indexes.size());
+    // Where each outcome's points begin, in the drawing order; within an
+    // outcome the points keep the order of indexes.
+    std::size_t next[kRecordOutcomes] = {};
+    std::size_t start = 0;
     for (RecordOutcome outcome : kDrawOrder) {
-      for (std::uint32_t i : indexes) {
-        if (records->Outcome(i) != outcome) continue;
-        const double north = records->XBefore(i);
-        const double east = records->YBefore(i);
-        if (!std::isfinite(north) || !std::isfinite(east)) continue;
-        points_.push_back(Point{static_cast<float>(north - originNorth_), static_cast<float>(east - originEast_), i,
-                                outcome});
-        ++counts_[static_cast<int>(outcome)];
+      next[static_cast<int>(outcome)] = start;
+      start += static_cast<std::size_t>(counts_[static_cast<int>(outcome)]);
+    }
+    points_.resize(plotted);
+    for (const ReadShare& r : share) {
+      for (std::size_t k = r.begin; k < r.begin + r.kept; ++k) {
+        const ReadShare::Read& p = read[k];
+        points_[next[static_cast<int>(p.outcome)]++] = Point{static_cast<float>(p.north - originNorth_),
+                                                             static_cast<float>(p.east - originEast_), p.record,
+                                                             p.outcome};
       }
     }
   }
@@ -151,13 +228,19 @@ void PointPlot::Render() {
   const Frame frame = Layout();
   const int w = image_.width();
   const int h = image_.height();
+  QRgb colours[kRecordOutcomes];
+  for (int k = 0; k < kRecordOutcomes; ++k) colours[k] = MethodColour(static_cast<RecordOutcome>(k)).rgb();
+  // The lines fetched once (scanLine checks that the image is not shared
+  // on every call).
+  uchar* const bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
   for (const Point& point : points_) {
     const QPointF p = Pixel(point, frame);
     const int x0 = static_cast<int>(std::lround(p.x())) - kDot / 2;
     const int y0 = static_cast<int>(std::lround(p.y())) - kDot / 2;
-    const QRgb colour = MethodColour(point.outcome).rgb();
+    const QRgb colour = colours[static_cast<int>(point.outcome)];
     for (int y = std::max(0, y0); y < std::min(h, y0 + kDot); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+      auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
       for (int x = std::max(0, x0); x < std::min(w, x0 + kDot); ++x) line[x] = colour;
     }
   }

@@ -574,6 +574,9 @@ void frmMain::StartRun(const ConversionRequest& request) {
     parallel.messages = &engineMessages_;
     run->summary = RunConversion(run->request, *run->relay, engine_.TokyoToJgd(), engine_.JgdToTokyo(), &run->observers,
                                  run->files, run->locks, RunLedger{ledger_.get(), run->relay}, parallel);
+    // The records of the files not converted taken out here, off the
+    // window's thread (a million records' copy would freeze the window).
+    run->records->KeepConverted(run->summary);
   });
 }
 
@@ -626,7 +629,7 @@ void frmMain::FinishRun() {
   if (run->summary.converted > 0) undoRun_ = restorable ? run->summary.run : std::string();
   ShowUndoable();
 
-  run->records->KeepConverted(run->summary);
+  // The run's thread kept only the converted files' records.
   if (results_) results_->ShowRecords(nullptr, recordDigits_, recordChain_);  // before the records it shows go
   records_ = std::move(run->records);
   recordsRun_ = run->summary.run;

@@ -115,6 +115,27 @@ void frmResults::ShowRecords(const RunRecords* records, int digits, const ChainD
   records_ = records;
   digits_ = digits;
   chain_ = chain;
+  takenBack_ = takenBack;
+  // A window not shown (closed since, or not yet opened) is filled when it
+  // is shown: a run of a million records need not wait for a table and a
+  // plot no one sees. Until then it shows nothing of the old records.
+  filled_ = records == nullptr || isVisible();
+  Fill(filled_ ? records : nullptr);
+}
+
+void frmResults::showEvent(QShowEvent* event) {
+  if (!filled_) {
+    filled_ = true;
+    Fill(records_);
+  }
+  QWidget::showEvent(event);
+}
+
+void frmResults::Fill(const RunRecords* records) {
+  const QStringList takenBack = records ? takenBack_ : QStringList();
+  const int digits = digits_;
+  const ChainDescription& chain = chain_;
+  shown_ = records;
   model_->SetRecords(records, digits, chain);
   for (int column : {RecordTableModel::HeightBefore, RecordTableModel::HeightAfter}) {
     table_->setColumnHidden(column, !model_->ShowsHeights());
@@ -175,7 +196,7 @@ void frmResults::ApplyFilter() {
   const int file = cmbFile_->currentIndex() <= 0 ? RecordTableModel::kAllFiles : cmbFile_->currentIndex() - 1;
   const std::optional<std::size_t> selected = plot_->Selected();
   model_->SetFilter(file, false);
-  plot_->SetPoints(records_, model_->Rows());
+  plot_->SetPoints(shown_, model_->Rows());
   model_->SetFilter(file, chkAttention_->isChecked());
   plot_->SetSelected(std::nullopt);
   if (selected && model_->RowOf(*selected) >= 0) SelectRecord(*selected);

@@ -49,7 +49,12 @@ class frmResults : public QWidget {
   QTableView* Table() const { return table_; }
   PointPlot* Plot() const { return plot_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  // The table, the plot and the counts filled with records (none for null).
+  void Fill(const RunRecords* records);
   void ShowTakenBack(const QStringList& files);
   void ApplyFilter();
   void SelectRecord(std::size_t record);
@@ -59,6 +64,9 @@ class frmResults : public QWidget {
   const RunRecords* records_ = nullptr;
   int digits_ = 4;
   ChainDescription chain_;
+  QStringList takenBack_;
+  bool filled_ = true;                  // the widgets show records_ (false until the window is shown)
+  const RunRecords* shown_ = nullptr;   // the records the widgets show
   RecordTableModel* model_;
   QLabel* lblSummary_;
   QLabel* lblTakenBack_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 
 #include "common/NumberText.h"
 
@@ -10,9 +9,21 @@ namespace tenkova {
 
 namespace {
 
+// The number as the record rewrite read it (ReadPlainNumberInto, the same
+// value as ParseNumber by a quicker path), NaN where the text is none.
 double NumberOr(std::string_view text) {
-  const std::optional<double> value = ParseNumber(text);
-  return value ? *value : std::numeric_limits<double>::quiet_NaN();
+  double value = std::numeric_limits<double>::quiet_NaN();
+  ReadPlainNumberInto(text, value);
+  return value;
+}
+
+// Gives back a container's room for growth when it is more than an eighth
+// of what it holds: a smaller room is not worth copying a million records
+// for (the copy and the pages of the new block cost the window's end of a
+// run tens of milliseconds).
+template <typename Container>
+void GiveBackRoom(Container& c) {
+  if (c.capacity() - c.size() > c.size() / 8) c.shrink_to_fit();
 }
 
 }  // namespace
@@ -112,9 +123,9 @@ void RunRecords::KeepFiles(const std::function<bool(const std::filesystem::path&
   }
   if (keptFiles.size() == files_.size()) {
     // The growth room of the run is not needed any more.
-    records_.shrink_to_fit();
-    heights_.shrink_to_fit();
-    text_.shrink_to_fit();
+    GiveBackRoom(records_);
+    GiveBackRoom(heights_);
+    GiveBackRoom(text_);
     return;
   }
 

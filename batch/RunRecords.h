@@ -36,7 +36,8 @@ class RunRecords final : public RecordObserver {
   // Takes out the records of every file the run did not convert (restored
   // after a failure part-way, or stopped): they describe values that are
   // not in the file. Files without records left are dropped from Files().
-  // Gives back the room kept for growth.
+  // Gives back the room kept for growth where it is more than an eighth of
+  // the records.
   void KeepConverted(const RunSummary& summary);
   // Takes out the records of every file keep says no to (the files a
   // restore put back: their records no longer describe the files), in the

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -126,6 +127,94 @@ TEST_F(Results, ThePlotShowsThePointsAndAClickSelectsTheRow) {
   // And the other way round: a row chosen in the table is ringed in the plot.
   results->Table()->setCurrentIndex(results->Model()->index(results->Model()->RowOf(1), 0));
   EXPECT_EQ(plot.Selected(), std::optional<std::size_t>(1));
+}
+
+// Points on the same spot: those needing attention are drawn over the
+// others whatever their order in the run, and among one outcome the later
+// record is on top; the colour drawn and the point a click picks agree.
+TEST(PointPlotOrder, TheAttentionPointsAreDrawnOnTop) {
+  const std::filesystem::path file = "a.sim";
+  struct Case {
+    const char* x;
+    const char* y;
+    RecordOutcome outcome;
+  };
+  const Case cases[] = {
+      {"100.0", "200.0", RecordOutcome::Grid},      // 0: under everything at the spot
+      {"100.0", "200.0", RecordOutcome::Fallback},  // 1: under 2, the later fallback
+      {"100.0", "200.0", RecordOutcome::Fallback},  // 2: on top at the spot
+      {"100.0", "200.0", RecordOutcome::Grid},      // 3: a later grid point stays under the fallbacks
+      {"0.0", "0.0", RecordOutcome::Failed},        // 4
+      {"50.0", "100.0", RecordOutcome::Grid},       // 5
+      {"abc", "1.0", RecordOutcome::Unchanged},     // 6: no position, not plotted
+  };
+  RunRecords records;
+  int line = 1;
+  for (const Case& c : cases) {
+    records.OnRecord(RecordEvent{file, ++line, "1", "P", c.x, c.y, 0, 0, 0, 0, c.outcome, ConversionMethod::Grid, {}, {}, {}});
+  }
+  std::vector<std::uint32_t> all(records.Size());
+  for (std::uint32_t i = 0; i < all.size(); ++i) all[i] = i;
+  PointPlot plot;
+  plot.resize(300, 300);
+  plot.SetPoints(&records, all);
+  EXPECT_EQ(plot.PlottedCount(), 6u);
+  EXPECT_FALSE(plot.PixelOf(6).has_value());
+  std::optional<std::size_t> clicked;
+  QObject::connect(&plot, &PointPlot::PointClicked, [&clicked](std::size_t record) { clicked = record; });
+
+  const QImage image = plot.grab().toImage();
+  const std::pair<std::size_t, std::size_t> spots[] = {{0, 2}, {4, 4}, {5, 5}};  // a record's spot, the one on top
+  for (const auto& [record, top] : spots) {
+    const QPoint at = plot.PixelOf(record)->toPoint();
+    EXPECT_EQ(image.pixel(at), MethodColour(cases[top].outcome).rgb()) << record;
+    clicked.reset();
+    QTest::mouseClick(&plot, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(clicked, std::optional<std::size_t>(top)) << record;
+  }
+}
+
+// A run large enough that its records are read on several cores: every
+// record with a position is plotted once, the extent comes from the last
+// share as well as the first, and the drawing order across the shares is
+// the run's, as on one core.
+TEST(PointPlotOrder, ALargeRunIsPlottedAsOnOneCore) {
+  const std::filesystem::path file = "a.sim";
+  constexpr std::uint32_t kCount = 400000;
+  constexpr std::uint32_t kLate = kCount - 1;  // a grid point at the spot, in the last share
+  constexpr std::uint32_t kTop = kCount / 2;   // the last fallback at the spot
+  RunRecords records;
+  for (std::uint32_t i = 0; i < kCount; ++i) {
+    std::string x = std::to_string(i % 500) + ".5";
+    std::string y = std::to_string(i / 500) + ".25";
+    RecordOutcome outcome = RecordOutcome::Grid;
+    if (i == 7 || i == kTop) outcome = RecordOutcome::Fallback;
+    if (i == 7 || i == kTop || i == kLate) x = "-100.0", y = "-200.0";  // the spot, south-west of every other point
+    if (i == 3 || i == kCount / 4 || i == kLate - 1) x = "abc";          // not plotted
+    if (i == kLate - 2) x = "9000.0", y = "9000.0";                       // the north-east corner, in the last share
+    records.OnRecord(RecordEvent{file, static_cast<std::int32_t>(i + 2), "1", "P", x, y, 0, 0, 0, 0, outcome,
+                                 ConversionMethod::Grid, {}, {}, {}});
+  }
+  std::vector<std::uint32_t> all(records.Size());
+  for (std::uint32_t i = 0; i < all.size(); ++i) all[i] = i;
+  PointPlot plot;
+  plot.resize(300, 300);
+  plot.SetPoints(&records, all);
+  EXPECT_EQ(plot.PlottedCount(), kCount - 3);
+  EXPECT_FALSE(plot.PixelOf(kCount / 4).has_value());
+  // The spot at the lower left corner of the points, the corner at the upper right.
+  const QPointF spot = *plot.PixelOf(kLate);
+  const QPointF corner = *plot.PixelOf(kLate - 2);
+  EXPECT_TRUE(plot.rect().contains(spot.toPoint()));
+  EXPECT_TRUE(plot.rect().contains(corner.toPoint()));
+  for (std::uint32_t i : {0u, 499u, 500u * 799u, kCount - 4}) {
+    const QPointF p = *plot.PixelOf(i);
+    EXPECT_TRUE(spot.x() < p.x() && p.x() < corner.x() && corner.y() < p.y() && p.y() < spot.y()) << i;
+  }
+  std::optional<std::size_t> clicked;
+  QObject::connect(&plot, &PointPlot::PointClicked, [&clicked](std::size_t record) { clicked = record; });
+  QTest::mouseClick(&plot, Qt::LeftButton, Qt::NoModifier, spot.toPoint());
+  EXPECT_EQ(clicked, std::optional<std::size_t>(kTop));
 }
 
 #ifdef TENKOVA_CLI_PATH
@@ -249,6 +338,13 @@ TEST_F(Results, ACleanRunOpensNothingButTheMenuEntryAndTheEndBoxButtonDo) {
   ASSERT_NE(t.window().Results(), nullptr);
   EXPECT_TRUE(t.window().Results()->isVisible());
   EXPECT_EQ(t.window().Results()->Model()->rowCount(), 1);
+  // The plot and the counts too, filled as the window was shown.
+  EXPECT_EQ(t.window().Results()->Plot()->PlottedCount(), 1u);
+  EXPECT_TRUE(t.window()
+                  .Results()
+                  ->findChild<QLabel*>(QStringLiteral("lblSummary"))
+                  ->text()
+                  .startsWith(QStringLiteral("1 本のﾌｧｲﾙ、1 点: ")));
   t.window().Results()->close();
 
   // A run with something to say: "結果を表示" in its end box opens them too.
