@@ -119,24 +119,17 @@ void frmResults::ShowRecords(const RunRecords* records, int digits, const ChainD
   // A window not shown (closed since, or not yet opened) is filled when it
   // is shown: a run of a million records need not wait for a table and a
   // plot no one sees. Until then it shows nothing of the old records.
-  filled_ = records == nullptr || isVisible();
-  Fill(filled_ ? records : nullptr);
+  Fill(records == nullptr || isVisible() ? records : nullptr);
 }
 
 void frmResults::showEvent(QShowEvent* event) {
-  if (!filled_) {
-    filled_ = true;
-    Fill(records_);
-  }
+  if (shown_ != records_) Fill(records_);
   QWidget::showEvent(event);
 }
 
 void frmResults::Fill(const RunRecords* records) {
-  const QStringList takenBack = records ? takenBack_ : QStringList();
-  const int digits = digits_;
-  const ChainDescription& chain = chain_;
   shown_ = records;
-  model_->SetRecords(records, digits, chain);
+  model_->SetRecords(records, digits_, chain_);
   for (int column : {RecordTableModel::HeightBefore, RecordTableModel::HeightAfter}) {
     table_->setColumnHidden(column, !model_->ShowsHeights());
   }
@@ -164,7 +157,7 @@ void frmResults::Fill(const RunRecords* records) {
   // The first step's outcomes: the grid and the fallback with TKY2JGD,
   // the correction grids alone without it.
   std::vector<RecordOutcome> shown = {RecordOutcome::Grid, RecordOutcome::Fallback};
-  if (!chain.datumShift) shown = {RecordOutcome::Converted};
+  if (!chain_.datumShift) shown = {RecordOutcome::Converted};
   shown.push_back(RecordOutcome::Failed);
   shown.push_back(RecordOutcome::Unchanged);
   for (std::size_t k = 0; k < shown.size(); ++k) {
@@ -172,7 +165,7 @@ void frmResults::Fill(const RunRecords* records) {
     summary += MethodCaption(shown[k]) + QStringLiteral(" ") + Count(counts[static_cast<int>(shown[k])]);
   }
   lblSummary_->setText(summary);
-  ShowTakenBack(takenBack);
+  ShowTakenBack(records ? takenBack_ : QStringList());
   cmdSaveCsv_->setEnabled(n > 0);
   ApplyFilter();
   table_->resizeColumnsToContents();

@@ -65,8 +65,7 @@ class frmResults : public QWidget {
   int digits_ = 4;
   ChainDescription chain_;
   QStringList takenBack_;
-  bool filled_ = true;                  // the widgets show records_ (false until the window is shown)
-  const RunRecords* shown_ = nullptr;   // the records the widgets show
+  const RunRecords* shown_ = nullptr;  // the records the widgets show (none until a hidden window is shown)
   RecordTableModel* model_;
   QLabel* lblSummary_;
   QLabel* lblTakenBack_;
