@@ -30,4 +30,13 @@ void BackgroundRelease::Wait() {
   for (std::thread& thread : threads) thread.join();
 }
 
+std::error_code ReplaceReleasingBehind(const std::filesystem::path& from, const std::filesystem::path& to,
+                                       BackgroundRelease* release) {
+  if (!release) return ReplaceAtomically(from, to);
+  FormerContents former;
+  const std::error_code error = ReplaceAtomically(from, to, former);
+  release->Release(std::move(former));
+  return error;
+}
+
 }  // namespace tenkova

@@ -7,7 +7,9 @@
 // beside what the run does next (the report's sync and its own replace)
 // instead of inside the rename, one after the other.
 
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -32,5 +34,10 @@ class BackgroundRelease {
   std::mutex mutex_;
   std::vector<std::thread> threads_;
 };
+
+// ReplaceAtomically; with release, to's former contents are held through
+// the replace and let go on release's thread.
+std::error_code ReplaceReleasingBehind(const std::filesystem::path& from, const std::filesystem::path& to,
+                                       BackgroundRelease* release);
 
 }  // namespace tenkova

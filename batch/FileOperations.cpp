@@ -1,7 +1,6 @@
 #include "batch/FileOperations.h"
 
 #include <cerrno>
-#include <utility>
 #include <vector>
 
 #include "batch/BackgroundRelease.h"
@@ -62,11 +61,7 @@ std::error_code FileOperations::InspectEntry(const std::filesystem::path& path, 
 std::error_code FileOperations::InspectOpen(std::FILE* file, FileInfo& info) { return InspectOpenFile(file, info); }
 
 std::error_code FileOperations::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (!release_) return ReplaceAtomically(from, to);
-  FormerContents former;
-  const std::error_code error = ReplaceAtomically(from, to, former);
-  release_->Release(std::move(former));
-  return error;
+  return ReplaceReleasingBehind(from, to, release_);
 }
 
 std::error_code FileOperations::RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {

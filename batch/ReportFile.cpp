@@ -1,7 +1,6 @@
 #include "batch/ReportFile.h"
 
 #include <cerrno>
-#include <utility>
 
 #include "batch/BackgroundRelease.h"
 #include "common/Platform.h"
@@ -39,13 +38,7 @@ std::error_code ReportFile::Place(BackgroundRelease* release) {
       InspectFile(destination_, existing) ? GiveNewFilePermissions(file) : KeepAttributes(file, existing, false);
   if (!error) error = SyncFile(file);
   if (std::fclose(file) != 0 && !error) error = LastError();
-  if (!error && release) {
-    FormerContents former;
-    error = ReplaceAtomically(temporary_.path, destination_, former);
-    release->Release(std::move(former));
-  } else if (!error) {
-    error = ReplaceAtomically(temporary_.path, destination_);
-  }
+  if (!error) error = ReplaceReleasingBehind(temporary_.path, destination_, release);
   if (!error) placed_ = true;
   return error;
 }
