@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
-#include <vector>
 
 #include "batch/RecordRewrite.h"
 #include "batch/TasksInFlight.h"
 #include "common/LineReader.h"
+#include "common/ReadBuffer.h"
 
 namespace tenkova {
 
@@ -28,16 +29,10 @@ std::size_t NextStart(const char* data, std::size_t e, std::size_t n) {
   return data[e] == '\r' && e + 1 < n && data[e + 1] == '\n' ? e + 2 : e + 1;
 }
 
-// The chunk's bytes start on a boundary of this many bytes: the system
-// copies a read into a buffer that starts 8 or 16 bytes past one (where the
-// allocator puts a large block of its own) about five times slower on this
-// machine (51 MB from the page cache: some 36 ms against 7).
-constexpr std::size_t kReadAlignment = 64;
-
 struct Chunk final : ConversionWorkers::Task {
   // Read by the run's thread.
-  std::vector<char> storage;  // the bytes below, and room to align them
-  char* bytes = nullptr;      // the chunk, then the look-ahead (kReadAlignment-aligned, in storage)
+  std::optional<ReadBuffer> storage;  // the bytes below
+  char* bytes = nullptr;              // the chunk, then the look-ahead (in storage)
   std::size_t size = 0;       // bytes of the chunk
   std::size_t lookAhead = 0;  // bytes of the next chunk after them (fewer only at the end of the file)
   bool atFileStart = false;
@@ -132,9 +127,8 @@ ChunkCount CountLinesInChunks(std::FILE* file, ConversionWorkers& workers, Conte
     std::unique_ptr<Chunk> chunk = chunks.Spare();
     if (!chunk) {
       chunk = std::make_unique<Chunk>();
-      chunk->storage.resize(chunkSize + kLookAhead + kReadAlignment);
-      const auto at = reinterpret_cast<std::uintptr_t>(chunk->storage.data());
-      chunk->bytes = chunk->storage.data() + (kReadAlignment - at % kReadAlignment) % kReadAlignment;
+      chunk->storage.emplace(chunkSize + kLookAhead);
+      chunk->bytes = chunk->storage->Data();
     }
     const std::size_t n = std::fread(chunk->bytes, 1, chunkSize, file);
     if (n < chunkSize && std::ferror(file)) failed = true;

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 
 #include "common/Platform.h"
+#include "common/ReadBuffer.h"
 
 // Header only: every function is compiled into this file, so that no build
 // (the Windows one included) needs the library itself.
@@ -20,7 +20,6 @@ Hash128 FromXxh(const XXH128_hash_t& h) { return {h.low64, h.high64}; }
 // Large enough for few reads, small enough to stay in the processor's
 // cache while it is hashed.
 constexpr std::size_t kReadBlock = 1 << 18;
-constexpr std::size_t kReadAlignment = 64;
 
 }  // namespace
 
@@ -45,13 +44,10 @@ Hash128 ContentHasher::Result() const { return FromXxh(XXH3_128bits_digest(&stat
 
 std::optional<ContentDigest> DigestOpenFile(std::FILE* file) {
   ContentHasher hasher;
-  // Read into a block that starts on a 64-byte boundary: the system copies
-  // into one 8 or 16 bytes past it (where the allocator puts a large block)
-  // about five times slower on this machine (the parameter file's 14.5 MB,
-  // the first time in a program: 8 ms against 2.5 ms).
-  std::vector<unsigned char> storage(kReadBlock + kReadAlignment);
-  const auto at = reinterpret_cast<std::uintptr_t>(storage.data());
-  unsigned char* const block = storage.data() + (kReadAlignment - at % kReadAlignment) % kReadAlignment;
+  // Aligned (the parameter file's 14.5 MB, the first time in a program: 8 ms
+  // unaligned against 2.5 ms).
+  const ReadBuffer storage(kReadBlock);
+  char* const block = storage.Data();
   std::size_t got;
   while ((got = std::fread(block, 1, kReadBlock, file)) > 0) hasher.Add(block, got);
   if (std::ferror(file) != 0) return std::nullopt;
