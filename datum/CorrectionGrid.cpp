@@ -91,7 +91,7 @@ bool CorrectionGrid::Lookup(double lat, double lon, Correction& correction) cons
 }
 
 bool CorrectionGrid::Lookup(double lat, double lon, Correction& correction, Cell& last) const {
-  if (!(lat >= kTerritorySouth && lat <= kTerritoryNorth && lon >= kTerritoryWest && lon <= kTerritoryEast)) {
+  if (!InsideTerritory(lat, lon)) {
     return false;
   }
   const MeshPosition base = LatLon2MeshCode(lat, lon);

@@ -67,7 +67,7 @@ const GridValueBlocks::Block& GridValueBlocks::BlockFor(std::int32_t number) con
 std::optional<GridShift> LookupGridShift(const GridParameterTable& table, const GridValueBlocks& blocks, double lat,
                                          double lon) {
   if (&table != &blocks.table_) return LookupGridShift(table, lat, lon);
-  if (!(lat >= kTerritorySouth && lat <= kTerritoryNorth && lon >= kTerritoryWest && lon <= kTerritoryEast)) {
+  if (!InsideTerritory(lat, lon)) {
     return NoGridValue;
   }
   const MeshDigitsAt base = LatLon2MeshDigits(lat, lon);
@@ -109,7 +109,7 @@ std::optional<GridShift> LookupGridShift(const GridParameterTable& table, const 
 
 void PrefetchGridShift(const GridParameterTable& table, const GridValueBlocks& blocks, double lat, double lon) {
   if (&table != &blocks.table_) return;
-  if (!(lat >= kTerritorySouth && lat <= kTerritoryNorth && lon >= kTerritoryWest && lon <= kTerritoryEast)) return;
+  if (!InsideTerritory(lat, lon)) return;
   // The lattice corner south-west of the point, and its mesh's place.
   const MeshCorner corner{static_cast<std::int32_t>(lat * kMeshRowsPerDegree),
                           static_cast<std::int32_t>(lon * kMeshColumnsPerDegree)};
@@ -126,7 +126,7 @@ void PrefetchGridShift(const GridParameterTable& table, const GridValueBlocks& b
 }
 
 std::optional<GridShift> LookupGridShift(const GridParameterTable& table, double lat, double lon) {
-  if (!(lat >= kTerritorySouth && lat <= kTerritoryNorth && lon >= kTerritoryWest && lon <= kTerritoryEast)) {
+  if (!InsideTerritory(lat, lon)) {
     return NoGridValue;
   }
   const MeshPosition base = LatLon2MeshCode(lat, lon);

@@ -11,4 +11,9 @@ inline constexpr int kTerritoryNorth = 46;
 inline constexpr int kTerritoryWest = 120;  // degrees east
 inline constexpr int kTerritoryEast = 154;
 
+// Whether a point lies inside the territory (never one not a number).
+inline constexpr bool InsideTerritory(double lat, double lon) {
+  return lat >= kTerritorySouth && lat <= kTerritoryNorth && lon >= kTerritoryWest && lon <= kTerritoryEast;
+}
+
 }  // namespace tenkova
