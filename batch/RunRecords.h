@@ -4,13 +4,13 @@
 //
 // Kept compactly, for runs of millions of records: the four field texts of
 // a record (point number, point name, X and Y as read) in a byte store
-// shared by the records of its chunk, the file as an index into the run's files, the converted X and Y
-// as doubles, the outcome and the conversion's method as one byte each and
-// what the correction grids did as two bit masks and a byte; 56 bytes a
-// record plus its field texts. A run with a height grid also keeps the
-// height field as read and as written (two more texts, 8 bytes more a
-// record). The values before the conversion are read back from the X and Y
-// texts, exactly as the record rewrite read them.
+// shared by the records of its chunk, the file as an index into the run's
+// files, the converted X and Y as doubles, the outcome and the conversion's
+// method as one byte each and what the correction grids did as two bit
+// masks and a byte; 56 bytes a record plus its field texts. A run with a
+// height grid also keeps the height field as read and as written (two more
+// texts, 8 bytes more a record). The values before the conversion are read
+// back from the X and Y texts, exactly as the record rewrite read them.
 //
 // The records are kept in chunks of 65,536, each with the byte store of its
 // records' texts, and a chunk once full is never moved nor copied: a
