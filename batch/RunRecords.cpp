@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "common/NumberText.h"
 
@@ -18,9 +19,7 @@ double NumberOr(std::string_view text) {
 }
 
 // Gives back a container's room for growth when it is more than an eighth
-// of what it holds: a smaller room is not worth copying a million records
-// for (the copy and the pages of the new block cost the window's end of a
-// run tens of milliseconds).
+// of what it holds: a smaller room is not worth copying the chunk for.
 template <typename Container>
 void GiveBackRoom(Container& c) {
   if (c.capacity() - c.size() > c.size() / 8) c.shrink_to_fit();
@@ -28,14 +27,30 @@ void GiveBackRoom(Container& c) {
 
 }  // namespace
 
+RunRecords::Chunk& RunRecords::ChunkForNext() {
+  if (!chunks_.empty() && chunks_.back().records.size() < kChunkRecords) return chunks_.back();
+  Chunk chunk;
+  if (!chunks_.empty()) {
+    // A full chunk before: this one is likely full too, with texts of
+    // about the same length.
+    const std::size_t textBefore = chunks_.back().text.size();
+    chunk.records.reserve(kChunkRecords);
+    if (keepHeights_) chunk.heights.reserve(kChunkRecords);
+    chunk.text.reserve(textBefore + textBefore / 16);
+  }
+  chunks_.push_back(std::move(chunk));
+  return chunks_.back();
+}
+
 void RunRecords::OnRecord(const RecordEvent& event) {
   if (files_.empty() || files_.back().native() != event.file.native()) files_.push_back(event.file);
+  Chunk& chunk = ChunkForNext();
   Record record{};
-  record.text = text_.size();
+  record.text = chunk.text.size();
   const std::string_view fields[4] = {event.pointNumber, event.pointName, event.xText, event.yText};
   for (int k = 0; k < 4; ++k) {
     record.length[k] = static_cast<std::uint32_t>(fields[k].size());
-    text_.append(fields[k]);
+    chunk.text.append(fields[k]);
   }
   record.file = static_cast<std::uint32_t>(files_.size() - 1);
   record.line = event.lineNumber;
@@ -46,58 +61,63 @@ void RunRecords::OnRecord(const RecordEvent& event) {
   record.failed = event.corrections.failed;
   record.outcome = static_cast<std::uint8_t>(event.outcome);
   record.method = static_cast<std::uint8_t>(event.method);
-  records_.push_back(record);
+  chunk.records.push_back(record);
   if (keepHeights_) {
-    heights_.push_back({static_cast<std::uint32_t>(event.heightBefore.size()),
-                        static_cast<std::uint32_t>(event.heightAfter.size())});
-    text_.append(event.heightBefore);
-    text_.append(event.heightAfter);
+    chunk.heights.push_back({static_cast<std::uint32_t>(event.heightBefore.size()),
+                             static_cast<std::uint32_t>(event.heightAfter.size())});
+    chunk.text.append(event.heightBefore);
+    chunk.text.append(event.heightAfter);
   }
+  ++size_;
 }
 
 std::string_view RunRecords::Field(std::size_t i, int k) const {
-  const Record& record = records_[i];
+  const Record& record = At(i);
   std::uint64_t start = record.text;
   for (int j = 0; j < k; ++j) start += record.length[j];
-  return std::string_view(text_).substr(static_cast<std::size_t>(start), record.length[k]);
+  return std::string_view(ChunkOf(i).text).substr(static_cast<std::size_t>(start), record.length[k]);
 }
 
-std::uint64_t RunRecords::TextSize(std::size_t i) const {
-  const Record& record = records_[i];
+std::uint64_t RunRecords::TextSize(const Chunk& chunk, std::size_t j) const {
+  const Record& record = chunk.records[j];
   std::uint64_t size = std::uint64_t{record.length[0]} + record.length[1] + record.length[2] + record.length[3];
-  if (keepHeights_) size += std::uint64_t{heights_[i].before} + heights_[i].after;
+  if (keepHeights_) size += std::uint64_t{chunk.heights[j].before} + chunk.heights[j].after;
   return size;
 }
 
 std::string_view RunRecords::HeightBefore(std::size_t i) const {
   if (!keepHeights_) return {};
-  const Record& record = records_[i];
+  const Chunk& chunk = ChunkOf(i);
+  const Record& record = At(i);
   const std::uint64_t start =
       record.text + record.length[0] + record.length[1] + record.length[2] + record.length[3];
-  return std::string_view(text_).substr(static_cast<std::size_t>(start), heights_[i].before);
+  return std::string_view(chunk.text).substr(static_cast<std::size_t>(start), chunk.heights[i % kChunkRecords].before);
 }
 
 std::string_view RunRecords::HeightAfter(std::size_t i) const {
   if (!keepHeights_) return {};
-  const Record& record = records_[i];
+  const Chunk& chunk = ChunkOf(i);
+  const Record& record = At(i);
+  const HeightLengths& heights = chunk.heights[i % kChunkRecords];
   const std::uint64_t start = record.text + record.length[0] + record.length[1] + record.length[2] +
-                              record.length[3] + heights_[i].before;
-  return std::string_view(text_).substr(static_cast<std::size_t>(start), heights_[i].after);
+                              record.length[3] + heights.before;
+  return std::string_view(chunk.text).substr(static_cast<std::size_t>(start), heights.after);
 }
 
 double RunRecords::XBefore(std::size_t i) const { return NumberOr(XText(i)); }
 double RunRecords::YBefore(std::size_t i) const { return NumberOr(YText(i)); }
 
 CorrectionSteps RunRecords::Corrections(std::size_t i) const {
+  const Record& record = At(i);
   CorrectionSteps steps;
-  steps.reached = records_[i].reached;
-  steps.corrected = records_[i].corrected;
-  steps.failed = records_[i].failed;
+  steps.reached = record.reached;
+  steps.corrected = record.corrected;
+  steps.failed = record.failed;
   return steps;
 }
 
 RecordEvent RunRecords::Event(std::size_t i) const {
-  const Record& r = records_[i];
+  const Record& r = At(i);
   return RecordEvent{files_[r.file], r.line,          PointNumber(i), PointName(i),   XText(i),
                      YText(i),       XBefore(i),      YBefore(i),     r.xAfter,       r.yAfter,
                      Outcome(i),     Method(i),       Corrections(i), HeightBefore(i), HeightAfter(i)};
@@ -121,41 +141,47 @@ void RunRecords::KeepFiles(const std::function<bool(const std::filesystem::path&
     newIndex[f] = static_cast<std::uint32_t>(keptFiles.size());
     keptFiles.push_back(files_[f]);
   }
-  if (keptFiles.size() == files_.size()) {
-    // The growth room of the run is not needed any more.
-    GiveBackRoom(records_);
-    GiveBackRoom(heights_);
-    GiveBackRoom(text_);
-    return;
+  if (keptFiles.size() != files_.size()) {
+    // The records kept are laid out again, in order, in chunks of their
+    // own; each chunk read is given back at once, so that the records are
+    // held twice for one chunk at most.
+    std::vector<Chunk> before = std::move(chunks_);
+    chunks_.clear();
+    size_ = 0;
+    for (Chunk& from : before) {
+      for (std::size_t j = 0; j < from.records.size(); ++j) {
+        Record record = from.records[j];
+        if (newIndex[record.file] == kDropped) continue;
+        const std::uint64_t size = TextSize(from, j);
+        Chunk& to = ChunkForNext();
+        const std::uint64_t text = to.text.size();
+        to.text.append(from.text, static_cast<std::size_t>(record.text), static_cast<std::size_t>(size));
+        record.text = text;
+        record.file = newIndex[record.file];
+        to.records.push_back(record);
+        if (keepHeights_) to.heights.push_back(from.heights[j]);
+        ++size_;
+      }
+      from = Chunk{};
+    }
+    files_ = std::move(keptFiles);
   }
-
-  // Records and their texts are copied down in place, in order.
-  std::size_t kept = 0;
-  std::uint64_t textEnd = 0;
-  for (std::size_t i = 0; i < records_.size(); ++i) {
-    Record record = records_[i];
-    if (newIndex[record.file] == kDropped) continue;
-    const std::uint64_t size = TextSize(i);
-    const auto from = text_.begin() + static_cast<std::ptrdiff_t>(record.text);
-    std::copy(from, from + static_cast<std::ptrdiff_t>(size), text_.begin() + static_cast<std::ptrdiff_t>(textEnd));
-    record.text = textEnd;
-    textEnd += size;
-    record.file = newIndex[record.file];
-    if (keepHeights_) heights_[kept] = heights_[i];
-    records_[kept++] = record;
+  // The room for growth is in the last chunk only.
+  if (!chunks_.empty()) {
+    Chunk& last = chunks_.back();
+    GiveBackRoom(last.records);
+    GiveBackRoom(last.heights);
+    GiveBackRoom(last.text);
   }
-  records_.resize(kept);
-  records_.shrink_to_fit();
-  heights_.resize(keepHeights_ ? kept : 0);
-  heights_.shrink_to_fit();
-  text_.resize(static_cast<std::size_t>(textEnd));
-  text_.shrink_to_fit();
-  files_ = std::move(keptFiles);
+  chunks_.shrink_to_fit();
 }
 
 std::size_t RunRecords::MemoryBytes() const {
-  std::size_t bytes = records_.capacity() * sizeof(Record) + heights_.capacity() * sizeof(HeightLengths) +
-                      text_.capacity();
+  std::size_t bytes = chunks_.capacity() * sizeof(Chunk);
+  for (const Chunk& chunk : chunks_) {
+    bytes += chunk.records.capacity() * sizeof(Record) + chunk.heights.capacity() * sizeof(HeightLengths) +
+             chunk.text.capacity();
+  }
   for (const std::filesystem::path& file : files_) bytes += sizeof file + file.native().capacity();
   return bytes;
 }

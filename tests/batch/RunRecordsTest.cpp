@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "RecordingDisplay.h"
 #include "ScriptedFileOperations.h"
@@ -182,6 +183,81 @@ TEST(RunRecords, KeepEachStepAndTheHeightsOfARunWithCorrectionGrids) {
   EXPECT_EQ(plain.HeightBefore(0), "");
   EXPECT_EQ(plain.Method(0), ConversionMethod::Grid);
   EXPECT_EQ(plain.PointName(0), records.PointName(0));
+}
+
+// The texts of record i, of lengths that vary from record to record, so
+// that a text read from the wrong place or of the wrong length shows.
+struct Texts {
+  std::string number, name, x, y, heightBefore, heightAfter;
+};
+Texts TextsOf(std::size_t i) {
+  const std::string n = std::to_string(i);
+  return {n, std::string(i % 7, static_cast<char>('a' + i % 26)), n + "." + std::to_string(i % 1000),
+          " " + std::to_string(i * 3) + ".5", std::to_string(i % 13), i % 5 == 0 ? "" : std::to_string(i % 11) + ".25"};
+}
+
+// Records over several chunks, in three files (the second from before the
+// first chunk's end to after the second's), with heights and without:
+// each reads back exactly, and after the second file's records are taken
+// out the others read back exactly, in order, with their files.
+TEST(RunRecords, RecordsOverSeveralChunksReadBackExactlyAlsoOnceAFileIsTakenOut) {
+  const std::size_t total = 2 * RunRecords::kChunkRecords + 1000;
+  const std::size_t bFrom = RunRecords::kChunkRecords - 10;
+  const std::size_t cFrom = 2 * RunRecords::kChunkRecords + 10;
+  const std::filesystem::path a = "/survey/a.sim", b = "/survey/b.sim", c = "/survey/c.sim";
+  const auto fileOf = [&](std::size_t i) -> const std::filesystem::path& { return i < bFrom ? a : i < cFrom ? b : c; };
+  for (const bool heights : {false, true}) {
+    SCOPED_TRACE(heights ? "heights kept" : "no heights");
+    RunRecords records(heights);
+    for (std::size_t i = 0; i < total; ++i) {
+      const Texts t = TextsOf(i);
+      CorrectionSteps steps;
+      steps.reached = static_cast<std::uint16_t>(i % 4);
+      steps.corrected = static_cast<std::uint16_t>(i % 3);
+      steps.failed = static_cast<std::int8_t>(i % 2);
+      const auto outcome = static_cast<RecordOutcome>(i % 4);
+      const auto method = static_cast<ConversionMethod>(i % 3);
+      records.OnRecord(RecordEvent{fileOf(i), static_cast<std::int32_t>(i + 2), t.number, t.name, t.x, t.y, 0, 0,
+                                   static_cast<double>(i) + 0.125, -static_cast<double>(i), outcome, method, steps,
+                                   t.heightBefore, t.heightAfter});
+    }
+    // Where record k of the records kept came from.
+    const auto check = [&](const std::vector<std::size_t>& from, const std::vector<std::filesystem::path>& files) {
+      ASSERT_EQ(records.Size(), from.size());
+      ASSERT_EQ(records.Files(), files);
+      for (std::size_t k = 0; k < from.size(); ++k) {
+        const std::size_t i = from[k];
+        const Texts t = TextsOf(i);
+        const bool same = records.File(k) == fileOf(i) && files[records.FileIndex(k)] == fileOf(i) &&
+                          records.Line(k) == static_cast<std::int32_t>(i + 2) && records.PointNumber(k) == t.number &&
+                          records.PointName(k) == t.name && records.XText(k) == t.x && records.YText(k) == t.y &&
+                          records.XAfter(k) == static_cast<double>(i) + 0.125 &&
+                          records.YAfter(k) == -static_cast<double>(i) &&
+                          records.Outcome(k) == static_cast<RecordOutcome>(i % 4) &&
+                          records.Method(k) == static_cast<ConversionMethod>(i % 3) &&
+                          records.Corrections(k).reached == i % 4 && records.Corrections(k).corrected == i % 3 &&
+                          records.Corrections(k).failed == static_cast<int>(i % 2) &&
+                          records.HeightBefore(k) == (heights ? t.heightBefore : "") &&
+                          records.HeightAfter(k) == (heights ? t.heightAfter : "");
+        ASSERT_TRUE(same) << "record " << k << ", from " << i;
+      }
+    };
+    std::vector<std::size_t> every(total);
+    for (std::size_t i = 0; i < total; ++i) every[i] = i;
+    check(every, {a, b, c});
+
+    records.KeepFiles([&](const std::filesystem::path& file) { return file != b; });
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < total; ++i) {
+      if (fileOf(i) != b) kept.push_back(i);
+    }
+    check(kept, {a, c});
+    EXPECT_EQ(records.XBefore(bFrom), std::stod(TextsOf(cFrom).x));  // c's first record, read from its text
+
+    records.KeepFiles([&](const std::filesystem::path& file) { return file != a && file != c; });
+    EXPECT_TRUE(records.Empty());
+    EXPECT_TRUE(records.Files().empty());
+  }
 }
 
 }  // namespace
