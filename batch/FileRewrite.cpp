@@ -23,15 +23,6 @@ namespace fs = std::filesystem;
 
 // Written bytes are gathered and handed to the system in blocks of this size.
 constexpr std::size_t kWriteBlock = 1 << 16;
-// Bytes of the converted copy after which the system is asked to start
-// writing both copies to the disk, so that their syncs at the end find
-// little left to do.
-constexpr std::size_t kWriteBackBlock = std::size_t{1} << 20;
-// Bytes of the converted copy after which both copies are forced to the
-// disk on a thread of their own (EarlySync): a large file's syncs at the
-// end then wait for the last few MiB only. A small file never reaches it
-// and is synced once, at its end.
-constexpr std::size_t kEarlySyncBlock = std::size_t{8} << 20;
 // Lines between two questions whether the run is to stop (a power of two):
 // often enough to stop within a fraction of a second, rarely enough to cost
 // nothing.
@@ -440,8 +431,8 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
     });
     std::string buffer;
     buffer.reserve(2 * kWriteBlock);
-    std::size_t unsynced = 0;
-    std::size_t unforced = 0;
+    // Both copies are given the disk's hints as the converted one grows.
+    WritePace pace;
     // Hands bytes of the converted contents to the system, in one write.
     auto write = [&](const char* bytes, std::size_t size) {
       if (convertedHash) convertedHash->Add(bytes, size);
@@ -449,17 +440,14 @@ FileOutcome RewriteFile(const fs::path& path, const RewriteSettings& settings, F
       if (files.Write(bytes, size, converted.file()) != size) {
         problem = Text(path) + " の変換後の内容を書き込めないため、変換しませんでした" + Reason(LastError());
       }
-      unsynced += size;
-      if (unsynced >= kWriteBackBlock) {
+      const WritePace::Hint hint = pace.Wrote(size);
+      if (hint != WritePace::Hint::None) {
         files.StartWriteBack(converted.file());
         if (keepingCopy) files.StartWriteBack(copy.file());
-        unforced += unsynced;
-        unsynced = 0;
-        if (unforced >= kEarlySyncBlock) {
-          early.Request(converted.file());
-          if (keepingCopy) early.Request(copy.file());
-          unforced = 0;
-        }
+      }
+      if (hint == WritePace::Hint::StartWriteBackAndForce) {
+        early.Request(converted.file());
+        if (keepingCopy) early.Request(copy.file());
       }
     };
     auto flush = [&]() {

@@ -14,12 +14,6 @@ namespace {
 constexpr std::size_t kMostWaiting = 4;
 // Written buffers kept for their room.
 constexpr std::size_t kMostSpent = kMostWaiting + 2;
-// Bytes written after which the system is asked to start writing them to
-// the disk.
-constexpr std::size_t kWriteBackSize = std::size_t{1} << 20;
-// And after which they are forced to the disk on a thread of their own
-// (EarlySync), so that a large report's sync finds the last few MiB only.
-constexpr std::size_t kEarlySyncSize = std::size_t{8} << 20;
 
 }  // namespace
 
@@ -38,16 +32,9 @@ ReportWriter::~ReportWriter() { Finish(); }
 void ReportWriter::Put(const RowBytes& bytes) {
   if (bytes.Empty() || !file_) return;
   if (std::fwrite(bytes.Data(), 1, bytes.Size(), file_) != bytes.Size()) failed_ = true;
-  unsynced_ += bytes.Size();
-  if (unsynced_ >= kWriteBackSize) {
-    StartWriteBack(file_);
-    unforced_ += unsynced_;
-    unsynced_ = 0;
-    if (unforced_ >= kEarlySyncSize) {
-      early_.Request(file_);
-      unforced_ = 0;
-    }
-  }
+  const WritePace::Hint hint = pace_.Wrote(bytes.Size());
+  if (hint != WritePace::Hint::None) StartWriteBack(file_);
+  if (hint == WritePace::Hint::StartWriteBackAndForce) early_.Request(file_);
 }
 
 void ReportWriter::Write(RowBytes& bytes) {

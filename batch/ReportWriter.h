@@ -53,8 +53,7 @@ class ReportWriter {
   // Written by the writing thread only (the caller's, without one), read
   // once it has ended.
   bool failed_ = false;
-  std::size_t unsynced_ = 0;  // bytes written since the disk was last asked to start on them
-  std::size_t unforced_ = 0;  // and since they were last forced there
+  WritePace pace_;  // the disk's hints for the bytes written
   EarlySync early_;
   std::thread thread_;
 };

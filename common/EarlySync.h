@@ -14,6 +14,7 @@
 // that writeback is asked for); elsewhere Request does nothing.
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -52,6 +53,34 @@ class EarlySync {
   bool finishing_ = false;
   int forced_ = 0;
   std::thread thread_;
+};
+
+// When a file being written gives the disk its hints, counted in the bytes
+// written to it: every MiB the system is asked to start writing them
+// (StartWriteBack), and every 8 MiB they are forced there too
+// (EarlySync::Request), so that its sync at the end waits for the last few
+// MiB only. A small file reaches neither and is synced once, at its end.
+class WritePace {
+ public:
+  enum class Hint { None, StartWriteBack, StartWriteBackAndForce };
+
+  // The hint due once bytes more are written.
+  Hint Wrote(std::size_t bytes) {
+    unstarted_ += bytes;
+    if (unstarted_ < kWriteBackBytes) return Hint::None;
+    unforced_ += unstarted_;
+    unstarted_ = 0;
+    if (unforced_ < kForceBytes) return Hint::StartWriteBack;
+    unforced_ = 0;
+    return Hint::StartWriteBackAndForce;
+  }
+
+ private:
+  static constexpr std::size_t kWriteBackBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kForceBytes = std::size_t{8} << 20;
+
+  std::size_t unstarted_ = 0;  // written since the system was last asked to start on them
+  std::size_t unforced_ = 0;   // and since they were last forced to the disk
 };
 
 }  // namespace tenkova

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/ScratchFolder.h"
 
@@ -87,6 +88,28 @@ TEST(EarlySync, AStreamWithoutADescriptorIsNotForced) {
 #endif
   early.Finish();
   EXPECT_EQ(early.Forced(), 0);
+}
+
+// Writes of 64 KiB: the system asked to start on them every 16 (a MiB),
+// and every eighth of those (8 MiB) they are forced too; a write of 8 MiB at
+// once is forced at once.
+TEST(WritePace, AsksForTheWriteBackEveryMiBAndForcesEveryEightMiB) {
+  using Hint = WritePace::Hint;
+  WritePace pace;
+  std::vector<int> writeBacks, forces;
+  for (int k = 1; k <= 256; ++k) {
+    const Hint hint = pace.Wrote(std::size_t{64} << 10);
+    if (hint != Hint::None) writeBacks.push_back(k);
+    if (hint == Hint::StartWriteBackAndForce) forces.push_back(k);
+  }
+  ASSERT_EQ(writeBacks.size(), 16u);
+  for (std::size_t i = 0; i < writeBacks.size(); ++i) EXPECT_EQ(writeBacks[i], 16 * static_cast<int>(i + 1));
+  EXPECT_EQ(forces, (std::vector<int>{128, 256}));
+
+  WritePace large;
+  EXPECT_EQ(large.Wrote((std::size_t{1} << 20) - 1), Hint::None);
+  EXPECT_EQ(large.Wrote(1), Hint::StartWriteBack);
+  EXPECT_EQ(large.Wrote(std::size_t{8} << 20), Hint::StartWriteBackAndForce);
 }
 
 }  // namespace
