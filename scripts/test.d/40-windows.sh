@@ -15,11 +15,15 @@ jobs=$(nproc)
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 
-# The first start of wine makes its prefix; the build already runs the test
-# programs (to list their tests), so this comes first.
+# One wine server, and wine's background programs, for the whole step, started
+# before anything runs under wine (the build already runs the test programs,
+# to list their tests). Started by a test instead, they would keep that
+# test's output open, and ctest would wait for it until its timeout
+# (cmake/wine-session). The first start also makes the prefix.
 start=$(date +%s)
-"${wine_run[@]}" cmd.exe /c exit 0
-echo "40-windows: wine prefix ready ($(( $(date +%s) - start )) s)"
+"$root/cmake/wine-session" start --prefix "$prefix"
+trap '"$root/cmake/wine-session" stop --prefix "$prefix"' EXIT
+echo "40-windows: wine prefix and server ready ($(( $(date +%s) - start )) s)"
 
 cmake -S "$root" -B "$cross" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DTENKOVA_BUILD_APP=OFF
@@ -28,7 +32,7 @@ cmake --build "$cross" -j "$jobs"
 # output, gone in a few milliseconds; seen once in 441 tests, and passing
 # when run again): a test that fails is run once more, and fails the step
 # only when it fails again.
-ctest --test-dir "$cross" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2
+ctest --test-dir "$cross" --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2
 # The system's error texts once more as a Japanese Windows gives them: its
 # narrow functions would give them in CP932, with a line end.
 LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 "${wine_run[@]}" "$cross/tests/platform/platform_tests.exe" \
@@ -58,7 +62,8 @@ else
   echo "40-windows: no tenkova-cli yet, its runs skipped"
 fi
 
-# Our wine server ends a few seconds after its last program; wait for it so
-# that nothing of this step outlives it.
-WINEPREFIX=$prefix /usr/lib/wine/wineserver -w 2>/dev/null || true
+# Nothing of this step outlives it: the server and every program of the
+# prefix end here (and through the trap when a command fails).
+trap - EXIT
+"$root/cmake/wine-session" stop --prefix "$prefix"
 echo "40-windows: done"

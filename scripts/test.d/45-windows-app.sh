@@ -10,14 +10,15 @@ root=$(pwd)
 build=$root/build/mingw-app
 jobs=$(nproc)
 [ "$jobs" -le 4 ] || jobs=4
-wine_run=("$root/cmake/wine-run" --prefix "$build/wineprefix")
 
 start=$(date +%s)
 qt=$("$root/scripts/build-qt-windows" --jobs "$jobs")
 echo "45-windows-app: Qt for Windows in $qt ($(( $(date +%s) - start )) s)"
 
-# The build lists the test programs' tests under wine: the prefix first.
-"${wine_run[@]}" cmd.exe /c exit 0
+# The build lists the test programs' tests under wine: the prefix and one
+# server for the build and the tests first, as in 40-windows.sh.
+"$root/cmake/wine-session" start --prefix "$build/wineprefix"
+trap '"$root/cmake/wine-session" stop --prefix "$build/wineprefix"' EXIT
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" > "$build.configure.log" 2>&1 \
@@ -25,17 +26,21 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j "$jobs" --target tenkova tenkova-cli app_tests windows_tests tenkova-planted tenkova-planted-style tenkova-load-by-name
 # A failed test runs once more, as in 40-windows.sh (a test program under
 # wine that once in a while fails to start at all).
-ctest --test-dir "$build/tests/app" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2
-ctest --test-dir "$build/tests/windows" --output-on-failure --timeout 600 --repeat until-pass:2
+ctest --test-dir "$build/tests/app" --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2
+ctest --test-dir "$build/tests/windows" --output-on-failure --timeout 300 --repeat until-pass:2
+# The runs on a display below start wine afresh, with the display.
+trap - EXIT
+"$root/cmake/wine-session" stop --prefix "$build/wineprefix"
 # The window's drawing and layout, its runs on their own thread (stop,
 # closing during a run, the gathered messages), the question before a file
 # is converted again and 元に戻す (Ctrl+Z), and the results window once
 # more on the real Windows platform, with the Windows style and fonts, on a
 # virtual display. (The file dialogs are the system's there, which tests
 # cannot drive.)
-# The prefix's programs end before the display does.
+# The prefix's programs end before the display does; a test program that
+# has not ended after 10 minutes is stopped (it takes well under a minute).
 xvfb-run -a -s "-screen 0 1024x768x24" env WINEPREFIX="$build/wineprefix" WINEDEBUG=-all \
-  WINEDLLOVERRIDES="mscoree,mshtml=" bash -c '/usr/lib/wine/wine64 "$0" -platform windows \
+  WINEDLLOVERRIDES="mscoree,mshtml=" bash -c 'timeout -k 10 600 /usr/lib/wine/wine64 "$0" -platform windows \
     --gtest_filter="ShownWindowRendering.*:MainWindow.*:WindowRun.*:WindowLedger.*:Results.*:AboutBox.Shows*"; status=$?
     /usr/lib/wine/wineserver -k; exit $status' "$build/tests/app/app_tests.exe" 2>&1 | grep -v '^XGetInputFocus'
 
@@ -51,5 +56,5 @@ bash "$root/tests/windows/installed-program.sh" "$root" "$build/package/tenkova-
   "$build/package/tenkova-$version-windows-x64.zip" "$host/cli/tenkova-cli" "$build/tests/windows" \
   "$build/tests/app/app_tests.exe" "$build/installed"
 
-WINEPREFIX=$build/wineprefix /usr/lib/wine/wineserver -w 2>/dev/null || true
+"$root/cmake/wine-session" stop --prefix "$build/wineprefix"
 echo "45-windows-app: done"

@@ -53,6 +53,13 @@ fail() {
   failures=$((failures + 1))
 }
 note() { echo "installed-program: $*"; }
+# Waits until every program of the prefix has ended and its server with
+# them; after 2 minutes the waiting is a failure, and they are stopped.
+wait_for_wine() {
+  timeout 120 "$wineserver" -w && return 0
+  fail "wine programs still running after 2 minutes: stopped"
+  "$wineserver" -k 2>/dev/null || true
+}
 # Waits up to 30 s until the SIMA file dialog is shown, or gone.
 wait_for_dialog() {
   local want=$1 found
@@ -96,7 +103,7 @@ control() {
 rm -rf "$work"
 mkdir -p "$work"
 "$wine" wineboot.exe --init >/dev/null 2>&1 || true
-"$wineserver" -w
+wait_for_wine
 program_files=$WINEPREFIX/drive_c/Program\ Files
 installed=$program_files/Tenkova
 start_menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Tenkova
@@ -113,7 +120,7 @@ taken=$(cd "$work/control-beside" && control "$work/control-beside/tenkova-load-
 note "the control takes $taken of ${#plant_names[@]} planted DLLs from its own folder"
 [ "$taken" -gt 0 ] || fail "the control took no planted DLL: the plants would show nothing"
 (cd "$downloads" && "$wine" "$(basename "$setup")" /S) || fail "setup.exe /S: exit $?"
-"$wineserver" -w
+wait_for_wine
 no_markers "$downloads" "the installer"
 
 # 2. What the installer put where.
@@ -164,7 +171,7 @@ cp "$test_folder/tenkova-planted-style.dll" "$plugin_plant/styles/"
 # Tokyo datum to JGD2000, keep the backup, the parameter file.
 "$wine" reg add 'HKCU\Software\morvane\morvane\kelvast' /v Settings /t REG_SZ \
   /d "J400$(winpath "$window_data/demo.par")" /f > /dev/null 2>&1
-"$wineserver" -w
+wait_for_wine
 
 taken=$(cd "$window_data" && control "$test_folder/tenkova-load-by-name.exe" window-data)
 note "from the current folder, the control takes $taken of the planted DLLs (the names the system lacks)"
@@ -230,7 +237,7 @@ else
   fail "Ctrl+Q did not end tenkova.exe"
   kill "$window_pid" 2>/dev/null || true
 fi
-"$wineserver" -w
+wait_for_wine
 settings=$("$wine" reg query 'HKCU\Software\morvane\morvane\kelvast' /v Settings 2>/dev/null | tr -d '\r' || true)
 grep -q "Settings.*J400.*demo.par" <<< "$settings" || fail "the settings in the registry are not the run's: $settings"
 no_markers "$window_data" "tenkova.exe"
@@ -239,11 +246,11 @@ no_markers "$plugin_plant" "tenkova.exe"
 
 # 5. The uninstaller.
 "$wine" 'C:\Program Files\Tenkova\uninstall.exe' /S || fail "uninstall.exe /S: exit $?"
-"$wineserver" -w
+wait_for_wine
 [ ! -e "$installed" ] || fail "left behind: $(cd "$installed" && find . | tr '\n' ' ')"
 [ ! -e "$start_menu" ] || fail "the Start-menu folder is left behind"
 "$wine" reg query "$uninstall_key" > /dev/null 2>&1 && fail "the uninstall entry is left in the registry"
-"$wineserver" -w
+wait_for_wine
 
 if [ "$failures" -eq 0 ]; then
   note "passed"
