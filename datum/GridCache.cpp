@@ -221,12 +221,15 @@ bool Unsettled(const FileIdentity& identity, std::int64_t readAt) {
 
 ParameterFileLoad LoadParameterFileCached(const std::filesystem::path& parameterFile,
                                           const std::optional<std::filesystem::path>& cacheFolder,
-                                          std::optional<std::int64_t> now) {
+                                          std::optional<std::int64_t> now, std::uintmax_t room) {
   if (!cacheFolder) return ReadParameterFile(parameterFile);
   const std::int64_t readAt = now ? *now : FileClockNow();
   const std::optional<FileIdentity> before = IdentifyFile(parameterFile);
   const std::filesystem::path cacheFile = GridCacheFile(*cacheFolder, parameterFile);
   if (before) {
+    // Marked before it is mapped, so that no mapping of this program's
+    // stands in the way of setting its time on Windows.
+    MarkGridCacheUsed(cacheFile);
     GridCacheKey made;
     std::unique_ptr<GridParameterTable> table = ReadGridCache(cacheFile, parameterFile, *before, &made);
     // A cache with the content check whose file has settled since: read the
@@ -247,7 +250,9 @@ ParameterFileLoad LoadParameterFileCached(const std::filesystem::path& parameter
   const std::optional<FileIdentity> after = load.table ? IdentifyFile(parameterFile) : std::nullopt;
   const std::optional<FileIdentity> program = ProgramIdentity();
   if (before && after && *before == *after && program) {
-    WriteGridCache(cacheFile, *load.table, {*before, load.contentHash, Unsettled(*before, readAt), *program});
+    if (WriteGridCache(cacheFile, *load.table, {*before, load.contentHash, Unsettled(*before, readAt), *program})) {
+      TrimGridCache(*cacheFolder, room, cacheFile);
+    }
   }
   return load;
 }

@@ -20,6 +20,7 @@
 
 #include "common/CachePlatform.h"
 #include "common/ContentHash.h"
+#include "datum/GridCacheRoom.h"
 #include "datum/GridParameterTable.h"
 #include "datum/LoadParameterFile.h"
 
@@ -62,9 +63,12 @@ bool WriteGridCache(const std::filesystem::path& cacheFile, const GridParameterT
 // cache's table when it fits the file as it is, else the text read and, when
 // the file kept its identity while it was read, the cache written.
 // Refusals are those of ReadParameterFile.
+// A cache used is marked so (MarkGridCacheUsed); after a cache is written,
+// the folder's other caches are trimmed to room (TrimGridCache).
 // now: the time of the load on FileClockNow's clock (the tests move it on).
 ParameterFileLoad LoadParameterFileCached(const std::filesystem::path& parameterFile,
                                           const std::optional<std::filesystem::path>& cacheFolder,
-                                          std::optional<std::int64_t> now = std::nullopt);
+                                          std::optional<std::int64_t> now = std::nullopt,
+                                          std::uintmax_t room = kGridCacheRoom);
 
 }  // namespace tenkova

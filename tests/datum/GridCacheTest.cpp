@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -266,6 +267,41 @@ TEST_F(GridCacheTest, SettledFileGetsACacheWithoutTheContentCheck) {
   const ParameterFileLoad after = LoadParameterFileCached(par_, cache_, later);
   EXPECT_TRUE(after.fromCache);
   ExpectSameTable(*settled.table, *after.table);
+}
+
+// A load from a cache marks it used; a cache written trims the others to the
+// room, the least recently used first: here the one written second, since
+// the first was used after it.
+TEST_F(GridCacheTest, AWrittenCacheTrimsTheOthersAndTheOneUsedLastStays) {
+  const auto second = folder_.path() / "second.par";
+  const auto third = folder_.path() / "third.par";
+  test::WriteParameterFile(second, MixedGrid());
+  test::WriteParameterFile(third, MixedGrid());
+  const auto setAge = [](const std::filesystem::path& file, std::chrono::hours age) {
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - age);
+  };
+
+  ASSERT_TRUE(LoadParameterFileCached(par_, cache_).table);
+  setAge(CacheFile(), std::chrono::hours(2));
+  ASSERT_TRUE(LoadParameterFileCached(second, cache_).table);
+  setAge(GridCacheFile(cache_, second), std::chrono::hours(1));
+  const ParameterFileLoad again = LoadParameterFileCached(par_, cache_);
+  ASSERT_TRUE(again.fromCache);
+  EXPECT_GT(std::filesystem::last_write_time(CacheFile()),
+            std::filesystem::last_write_time(GridCacheFile(cache_, second)));
+
+  // Room for two caches of this grid: the third's written, one must go.
+  const std::uintmax_t size = std::filesystem::file_size(CacheFile());
+  const ParameterFileLoad thirdLoad = LoadParameterFileCached(third, cache_, std::nullopt, 2 * size);
+  ASSERT_TRUE(thirdLoad.table);
+  EXPECT_FALSE(thirdLoad.fromCache);
+  EXPECT_TRUE(std::filesystem::exists(CacheFile()));
+  EXPECT_FALSE(std::filesystem::exists(GridCacheFile(cache_, second)));
+  EXPECT_TRUE(std::filesystem::exists(GridCacheFile(cache_, third)));
+  EXPECT_TRUE(LoadParameterFileCached(par_, cache_).fromCache);
+  // With the default room, nothing goes.
+  ASSERT_TRUE(LoadParameterFileCached(second, cache_).table);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cache_), std::filesystem::directory_iterator()), 3);
 }
 
 // A cache folder that cannot be made or written never stops a load.
