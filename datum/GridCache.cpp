@@ -82,8 +82,9 @@ std::span<const T> SectionAt(const unsigned char* payload, std::size_t offset, s
 }
 
 std::string Hex(std::uint64_t value) {
+  static_assert(kGridCacheDigits == 16, "a 64-bit value in hex");
   static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text(16, '0');
+  std::string text(kGridCacheDigits, '0');
   for (int i = 15; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 15];
   return text;
 }
@@ -95,9 +96,9 @@ std::filesystem::path GridCacheFile(const std::filesystem::path& folder, const s
   std::filesystem::path absolute = std::filesystem::absolute(parameterFile, error);
   if (error) absolute = parameterFile;
   const std::string name = PathToUtf8(absolute.lexically_normal());
-  std::string file = "grid-";
+  std::string file(kGridCachePrefix);
   file += Hex(HashBytes64(name.data(), name.size()));
-  file += ".bin";
+  file += kGridCacheSuffix;
   return folder / file;
 }
 
@@ -191,7 +192,7 @@ bool WriteGridCache(const std::filesystem::path& cacheFile, const GridParameterT
   std::filesystem::path temporary = cacheFile;
   temporary += ".";
   temporary += Hex(tag);
-  temporary += ".tmp";
+  temporary += kGridCacheTemporarySuffix;
   std::FILE* file = OpenFile(temporary, "wb");
   if (!file) return false;
   bool written = std::fwrite(&h, sizeof h, 1, file) == 1;

@@ -12,26 +12,24 @@ namespace tenkova {
 
 namespace {
 
-constexpr std::string_view kPrefix = "grid-";
-constexpr std::string_view kSuffix = ".bin";
-constexpr std::size_t kDigits = 16;
-constexpr std::size_t kNameLength = kPrefix.size() + kDigits + kSuffix.size();
+constexpr std::size_t kNameLength = kGridCachePrefix.size() + kGridCacheDigits + kGridCacheSuffix.size();
 
 bool AllHex(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 bool IsCacheName(std::string_view name) {
-  return name.size() == kNameLength && name.substr(0, kPrefix.size()) == kPrefix &&
-         AllHex(name.substr(kPrefix.size(), kDigits)) && name.substr(kPrefix.size() + kDigits) == kSuffix;
+  return name.size() == kNameLength && name.substr(0, kGridCachePrefix.size()) == kGridCachePrefix &&
+         AllHex(name.substr(kGridCachePrefix.size(), kGridCacheDigits)) &&
+         name.substr(kGridCachePrefix.size() + kGridCacheDigits) == kGridCacheSuffix;
 }
 
 // A writer's temporary file: a cache file's name, ".", 16 hex digits, ".tmp".
 bool IsTemporaryName(std::string_view name) {
-  constexpr std::string_view kTemporary = ".tmp";
-  return name.size() == kNameLength + 1 + kDigits + kTemporary.size() && IsCacheName(name.substr(0, kNameLength)) &&
-         name[kNameLength] == '.' && AllHex(name.substr(kNameLength + 1, kDigits)) &&
-         name.substr(kNameLength + 1 + kDigits) == kTemporary;
+  return name.size() == kNameLength + 1 + kGridCacheDigits + kGridCacheTemporarySuffix.size() &&
+         IsCacheName(name.substr(0, kNameLength)) && name[kNameLength] == '.' &&
+         AllHex(name.substr(kNameLength + 1, kGridCacheDigits)) &&
+         name.substr(kNameLength + 1 + kGridCacheDigits) == kGridCacheTemporarySuffix;
 }
 
 struct CacheFile {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 namespace tenkova {
 
@@ -18,6 +19,15 @@ inline constexpr std::uintmax_t kGridCacheRoom = std::uintmax_t{256} * 1024 * 10
 // How old a writer's temporary file must be before it counts as left by a
 // writer that was cut short (a crash, a power cut) and is removed.
 inline constexpr std::chrono::hours kGridCacheStaleTemporary{24};
+
+// A cache file's name: the prefix, kGridCacheDigits lowercase hex digits,
+// the suffix. A writer's temporary file: a cache file's name, ".", as many
+// hex digits again, the temporary suffix. GridCacheFile and WriteGridCache
+// make the names, TrimGridCache recognises them.
+inline constexpr std::string_view kGridCachePrefix = "grid-";
+inline constexpr std::string_view kGridCacheSuffix = ".bin";
+inline constexpr std::string_view kGridCacheTemporarySuffix = ".tmp";
+inline constexpr std::size_t kGridCacheDigits = 16;
 
 // Whether name is a cache file's name: "grid-", 16 lowercase hex digits,
 // ".bin".
